@@ -1,0 +1,26 @@
+// Where the game's files are: the program's own directory, and the
+// translation of the game's relative paths ("\data\title.bmp") into paths
+// of this file system.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace orbalon::media {
+
+// The absolute directory of the running program file, symlinks resolved,
+// without a trailing separator.
+std::string ProgramDir();
+
+// Translates a path formed as programDir followed by a relative path with
+// backslashes into a path on this file system: the part after programDir
+// has its backslashes turned into '/', and every component of it that does
+// not exist as written is matched against its directory's entries without
+// regard to case ("\Data\" and "\data\" reach the same folder). Nothing is
+// cached. A path that does not start with programDir is translated whole.
+std::filesystem::path ResolveAssetPath(const std::string& path,
+                                       const std::string& programDir);
+// The same with ProgramDir().
+std::filesystem::path ResolveAssetPath(const std::string& path);
+
+}  // namespace orbalon::media

@@ -1,0 +1,34 @@
+// A picture that cannot be read stops the game. The window throws
+// PictureError from its picture operation and hands it to
+// StopOnPictureError at the edge of its event handling.
+#pragma once
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+namespace orbalon::media {
+
+class PictureError : public std::runtime_error {
+ public:
+  // `path` is the path as the game formed it; `reason` says what failed.
+  PictureError(std::string path, std::string reason);
+  const std::string& Path() const { return path_; }
+  const std::string& Reason() const { return reason_; }
+
+ private:
+  std::string path_;
+  std::string reason_;
+};
+
+// Says why the file at `resolved` cannot be read as a picture: missing, not
+// a regular file, unreadable, empty, or not a loadable bitmap.
+std::string DescribeUnreadablePicture(const std::string& resolved);
+
+// Writes the error to standard error, passes the same text to `showDialog`
+// (when given) and ends the program with exit status 1.
+[[noreturn]] void StopOnPictureError(
+    const PictureError& error,
+    const std::function<void(const std::string&)>& showDialog);
+
+}  // namespace orbalon::media
