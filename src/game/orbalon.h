@@ -78,6 +78,10 @@ class Orbalon {
   // Turns the shooter's sprite in 3-degree steps from its facing to the shot
   // direction, one picture and one pass of the event pump per step.
   void TurnAnimation(int player, double facing, double shotDirection);
+  // Fires the shot of player 1 (the computer) or 2 (the user).
+  void Launch(int shooter);
+  // One flight step of the shot of player 1 (the computer) or 2 (the user).
+  void FlyShot(int shooter);
 
   Platform& p_;
   GameState s_;
