@@ -67,6 +67,9 @@ class Orbalon {
   void AnimatePlayers();   // sprites.cpp
   void Wait(double milliseconds);  // shots.cpp
   void OpenConfiguration();
+  // Turns the shooter's sprite in 3-degree steps from its facing to the shot
+  // direction, one picture and one pass of the event pump per step.
+  void TurnAnimation(int player, double facing, double shotDirection);
 
  private:
   // The full path of an asset: the program's directory and a relative path.
@@ -75,9 +78,6 @@ class Orbalon {
   void StartMusic(const std::string& relativePath);
   void StoreTarget(float x, float y);
   void PressFire(int Button);
-  // Turns the shooter's sprite in 3-degree steps from its facing to the shot
-  // direction, one picture and one pass of the event pump per step.
-  void TurnAnimation(int player, double facing, double shotDirection);
   // Fires the shot of player 1 (the computer) or 2 (the user).
   void Launch(int shooter);
   // One flight step of the shot of player 1 (the computer) or 2 (the user).
