@@ -103,7 +103,10 @@ void FakePlatform::DeliverOne(std::uint64_t until) {
 
 void FakePlatform::Tick(Element timer) {
   Timer& t = timers_[timer];
+  // Like the window's timers: ticks missed while the event thread was held
+  // (a synchronous sound) come as one, and the beat restarts from now.
   t.due += t.interval;
+  if (t.due <= now_) t.due = now_ + t.interval;
   t.inHandler = true;
   switch (timer) {
     case Element::Timer1: game_->Timer1_Timer(); break;
