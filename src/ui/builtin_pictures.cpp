@@ -1,0 +1,206 @@
+#include "ui/builtin_pictures.h"
+
+#include <QBitmap>
+#include <QPainter>
+#include <QPixmap>
+#include <QPolygon>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace orbalon::ui {
+
+namespace {
+
+// Converts to an 8-bit palette picture without dithering, so the few flat
+// colours of the drawing stay exactly as drawn.
+QImage ToPalette(const QImage& image) {
+  return image.convertToFormat(
+      QImage::Format_Indexed8,
+      Qt::ThresholdDither | Qt::ThresholdAlphaDither | Qt::AvoidDither);
+}
+
+}  // namespace
+
+QImage WindowIconImage() {
+  QImage image(32, 32, QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.setPen(Qt::NoPen);
+
+  const QColor lilac(0xD8, 0xC4, 0xF0);
+  const QColor lilacShade(0xB0, 0x98, 0xD8);
+  const QColor pink(0xF4, 0xA0, 0xC8);
+  const QColor khaki(0xC8, 0xB8, 0x70);
+  const QColor khakiDark(0x98, 0x88, 0x48);
+
+  // Swept wings, khaki, with pink tips.
+  p.setBrush(khaki);
+  p.drawPolygon(QPolygon({QPoint(15, 10), QPoint(3, 24), QPoint(3, 27),
+                          QPoint(15, 22)}));
+  p.drawPolygon(QPolygon({QPoint(16, 10), QPoint(28, 24), QPoint(28, 27),
+                          QPoint(16, 22)}));
+  p.setBrush(pink);
+  p.drawRect(2, 22, 2, 6);
+  p.drawRect(28, 22, 2, 6);
+
+  // The hull: a long pale lilac body with a pointed nose.
+  p.setBrush(lilac);
+  p.drawPolygon(QPolygon({QPoint(15, 1), QPoint(16, 1), QPoint(19, 8),
+                          QPoint(19, 26), QPoint(12, 26), QPoint(12, 8)}));
+  p.setBrush(lilacShade);
+  p.drawRect(17, 9, 2, 17);
+
+  // Cockpit canopy.
+  p.setBrush(pink);
+  p.drawEllipse(QRect(14, 7, 4, 6));
+
+  // Engines and their exhaust.
+  p.setBrush(khakiDark);
+  p.drawRect(11, 26, 4, 3);
+  p.drawRect(17, 26, 4, 3);
+  p.setBrush(pink);
+  p.drawRect(12, 29, 2, 2);
+  p.drawRect(18, 29, 2, 2);
+  p.end();
+  return ToPalette(image);
+}
+
+QIcon WindowIcon() { return QIcon(QPixmap::fromImage(WindowIconImage())); }
+
+QImage HandPointerImage() {
+  // The hand's inside, row by row: each entry is a run [from, to] of white
+  // pixels. The black outline is every outside pixel that touches the inside
+  // along an edge.
+  struct Run { int y, from, to; };
+  std::vector<Run> runs;
+  for (int y = 1; y <= 15; ++y) runs.push_back({y, 5, 7});    // index finger
+  for (int y = 6; y <= 15; ++y) runs.push_back({y, 9, 11});   // middle finger
+  for (int y = 7; y <= 15; ++y) runs.push_back({y, 13, 15});  // ring finger
+  for (int y = 9; y <= 15; ++y) runs.push_back({y, 17, 18});  // little finger
+  runs.push_back({12, 1, 2});  // thumb, joining the palm from the left
+  runs.push_back({13, 1, 3});
+  runs.push_back({14, 2, 4});
+  runs.push_back({15, 3, 4});
+  runs.push_back({16, 4, 18});
+  for (int y = 17; y <= 21; ++y) runs.push_back({y, 5, 18});  // palm
+  runs.push_back({22, 6, 17});
+  for (int y = 23; y <= 25; ++y) runs.push_back({y, 7, 16});  // wrist
+
+  bool inside[32][32] = {};
+  for (const Run& r : runs)
+    for (int x = r.from; x <= r.to; ++x) inside[r.y][x] = true;
+
+  QImage image(32, 32, QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 32; ++x) {
+      if (inside[y][x]) {
+        image.setPixel(x, y, qRgb(255, 255, 255));
+        continue;
+      }
+      const bool edge = (y > 0 && inside[y - 1][x]) || (y < 31 && inside[y + 1][x]) ||
+                        (x > 0 && inside[y][x - 1]) || (x < 31 && inside[y][x + 1]);
+      if (edge) image.setPixel(x, y, qRgb(0, 0, 0));
+    }
+  }
+  return image;
+}
+
+QCursor HandPointer() {
+  const QImage hand = HandPointerImage();
+  // A monochrome pointer: bit 1 of the bitmap is black, bit 0 white; the
+  // mask says which pixels are drawn at all.
+  QImage bits(32, 32, QImage::Format_Mono);
+  QImage mask(32, 32, QImage::Format_Mono);
+  bits.fill(0);
+  mask.fill(0);
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 32; ++x) {
+      const QRgb c = hand.pixel(x, y);
+      if (qAlpha(c) == 0) continue;
+      mask.setPixel(x, y, 1);
+      bits.setPixel(x, y, qRed(c) == 0 ? 1 : 0);
+    }
+  }
+  return QCursor(QBitmap::fromImage(bits), QBitmap::fromImage(mask), kHandHotX,
+                 kHandHotY);
+}
+
+QImage ShotPicture() {
+  const QRgb black = qRgb(0x00, 0x00, 0x00);
+  const QColor amber(0x6C, 0x49, 0x1B);
+  const QColor orange(0xD7, 0x9E, 0x3B);
+  const QColor yellow(0xFF, 0xFF, 0x73);
+  const auto mix = [](const QColor& a, const QColor& b, double t) {
+    return qRgb(static_cast<int>(std::lround(a.red() + (b.red() - a.red()) * t)),
+                static_cast<int>(std::lround(a.green() + (b.green() - a.green()) * t)),
+                static_cast<int>(std::lround(a.blue() + (b.blue() - a.blue()) * t)));
+  };
+
+  QImage image(9, 9, QImage::Format_Indexed8);
+  QList<QRgb> palette(256, black);
+  int used = 1;  // entry 0 is black
+  image.setColorTable(palette);
+  image.fill(0);
+  for (int y = 0; y < 9; ++y) {
+    for (int x = 0; x < 9; ++x) {
+      const int dx = x - 4;
+      const int dy = y - 4;
+      const int d2 = dx * dx + dy * dy;
+      // Squared distance 25 and more from the centre: the corner pixel and
+      // its two neighbours along the edges, three in each corner.
+      if (d2 >= 25) continue;
+      // The rim (distance 4 and more) is dark amber; inward the glow rises
+      // to orange halfway and to pale yellow in the centre.
+      const double d = std::sqrt(static_cast<double>(d2));
+      QRgb c;
+      if (d >= 4) c = amber.rgb();
+      else if (d >= 2) c = mix(orange, amber, (d - 2) / 2);
+      else c = mix(yellow, orange, d / 2);
+      int index = static_cast<int>(
+          std::find(palette.begin(), palette.begin() + used, c) - palette.begin());
+      if (index == used) {
+        palette[used++] = c;
+        image.setColor(index, c);
+      }
+      image.setPixel(x, y, static_cast<uint>(index));
+    }
+  }
+  return image;
+}
+
+QImage SpherePlaceholder() {
+  QImage image(20, 20, QImage::Format_RGB32);
+  image.fill(Qt::black);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing, true);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(0xC0, 0x10, 0x10));
+  p.drawEllipse(QRectF(1, 1, 18, 18));
+  p.setBrush(QColor(0xFF, 0x70, 0x70));
+  p.drawEllipse(QRectF(5, 4, 6, 6));
+  return image;
+}
+
+QImage FigurePlaceholder(QColor marking) {
+  QImage image(40, 40, QImage::Format_RGB32);
+  image.fill(Qt::black);
+  QPainter p(&image);
+  p.setPen(Qt::NoPen);
+  const QColor grey(0x50, 0x50, 0x50);
+  p.setBrush(grey);
+  p.drawEllipse(QRect(15, 3, 10, 10));  // head
+  p.drawRect(13, 14, 14, 13);           // body
+  p.drawRect(9, 14, 4, 11);             // arms
+  p.drawRect(27, 14, 4, 11);
+  p.drawRect(14, 27, 5, 10);            // legs
+  p.drawRect(21, 27, 5, 10);
+  p.setBrush(marking);
+  p.drawRect(13, 18, 14, 3);            // a band across the chest
+  p.drawRect(17, 6, 6, 3);              // visor
+  return image;
+}
+
+}  // namespace orbalon::ui

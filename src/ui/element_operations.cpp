@@ -1,0 +1,166 @@
+// The game's element operations on the window's widgets and timers, the
+// event pump, sound, the random source and the clock. Once the window is
+// closed every operation that would act does nothing.
+#include <QApplication>
+#include <QCoreApplication>
+#include <chrono>
+#include <cmath>
+
+#include "media/asset_path.h"
+#include "ui/config_box.h"
+#include "ui/image_element.h"
+#include "ui/label_element.h"
+#include "ui/orbalon_window.h"
+#include "ui/picture_area.h"
+#include "ui/picture_loader.h"
+#include "ui/window_layout.h"
+
+namespace orbalon::ui {
+
+// Images are placed in field units; everything else in the window's twips.
+void OrbalonWindow::Move(Element element, double left, double top) {
+  if (closed_) return;
+  if (auto it = images_.find(element); it != images_.end()) {
+    it->second->SetPosition(left, top);
+    return;
+  }
+  QWidget* widget = Widget(element);
+  if (!widget) return;
+  widget->move(static_cast<int>(std::floor(left / kTwipsPerPixel)),
+               static_cast<int>(std::floor(top / kTwipsPerPixel)));
+}
+
+double OrbalonWindow::Left(Element element) const {
+  if (auto it = images_.find(element); it != images_.end()) return it->second->PositionLeft();
+  const QWidget* widget = Widget(element);
+  return widget ? widget->x() * kTwipsPerPixel : 0;
+}
+
+double OrbalonWindow::Top(Element element) const {
+  if (auto it = images_.find(element); it != images_.end()) return it->second->PositionTop();
+  const QWidget* widget = Widget(element);
+  return widget ? widget->y() * kTwipsPerPixel : 0;
+}
+
+void OrbalonWindow::SetVisible(Element element, bool visible) {
+  if (closed_) return;
+  QWidget* widget = Widget(element);
+  if (!widget) return;
+  if (element == Element::Configure && !visible) {
+    hidingPanel_ = true;
+    widget->setVisible(false);
+    hidingPanel_ = false;
+    return;
+  }
+  widget->setVisible(visible);
+}
+
+bool OrbalonWindow::IsVisible(Element element) const {
+  if (element == Element::Orbalon) return isVisible();
+  const QWidget* widget = Widget(element);
+  return widget && !widget->isHidden();
+}
+
+void OrbalonWindow::SetPicture(Element element, const std::string& relativePath) {
+  if (closed_) return;
+  const QImage picture = LoadPicture(programDir_, relativePath);
+  if (element == Element::Orbalon) {
+    background_ = picture;
+    update();
+  } else if (auto it = images_.find(element); it != images_.end()) {
+    it->second->SetPicture(picture);
+  } else if (element == Element::field || element == Element::Scene ||
+             element == Element::Configure) {
+    static_cast<PictureArea*>(Widget(element))->SetPicture(picture);
+  }
+}
+
+void OrbalonWindow::SetCaption(Element label, const std::string& caption) {
+  if (closed_) return;
+  if (label == Element::Orbalon) {
+    setWindowTitle(QString::fromStdString(caption));
+  } else if (auto it = labels_.find(label); it != labels_.end()) {
+    it->second->SetCaption(QString::fromStdString(caption));
+  }
+}
+
+std::string OrbalonWindow::Text(Element textBox) const {
+  auto it = boxes_.find(textBox);
+  return it == boxes_.end() ? std::string() : it->second->text().toStdString();
+}
+
+void OrbalonWindow::SetText(Element textBox, const std::string& text) {
+  if (closed_) return;
+  if (auto it = boxes_.find(textBox); it != boxes_.end())
+    it->second->setText(QString::fromStdString(text));
+}
+
+std::string OrbalonWindow::Tag(Element element) const {
+  auto it = tags_.find(element);
+  return it == tags_.end() ? std::string() : it->second;
+}
+
+void OrbalonWindow::SetTag(Element element, const std::string& tag) {
+  if (closed_) return;
+  tags_[element] = tag;
+}
+
+void OrbalonWindow::SetInterval(Element timer, int milliseconds) {
+  if (closed_) return;
+  auto it = timers_.find(timer);
+  if (it == timers_.end()) return;
+  // A non-zero interval starts the countdown afresh, also when running.
+  if (milliseconds <= 0) it->second->stop();
+  else it->second->start(milliseconds);
+}
+
+void OrbalonWindow::Beep() {
+  if (closed_) return;
+  QApplication::beep();
+}
+
+void OrbalonWindow::PumpEvents() {
+  if (closed_) return;
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void OrbalonWindow::PumpEventsWaiting(int maxMilliseconds) {
+  if (closed_) return;
+  if (maxMilliseconds <= 0) {
+    PumpEvents();
+    return;
+  }
+  // Sleeps until the next event, but no longer than asked: the wake-up
+  // timer is an event of its own.
+  QTimer wake;
+  wake.setTimerType(Qt::PreciseTimer);
+  wake.setSingleShot(true);
+  wake.start(maxMilliseconds);
+  QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+void OrbalonWindow::PlayWave(const std::string& path, WaveMode mode) {
+  if (closed_) return;
+  sound_.PlayWave(media::ResolveAssetPath(path, programDir_).string(),
+                  mode == WaveMode::Synchronous);
+}
+
+std::string OrbalonWindow::SendMci(const std::string& command) {
+  if (closed_) return std::string();
+  return mci_.SendMci(command);
+}
+
+void OrbalonWindow::MciExecute(const std::string& command) {
+  if (closed_) return;
+  mci_.Execute(command);
+}
+
+std::uint32_t OrbalonWindow::TickCount() {
+  // Keeps counting after the close: a handler still waiting must see the
+  // time pass to come to its end.
+  const auto now = std::chrono::steady_clock::now().time_since_epoch();
+  return static_cast<std::uint32_t>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+}
+
+}  // namespace orbalon::ui

@@ -1,0 +1,51 @@
+#include "ui/image_element.h"
+
+#include <QPainter>
+#include <cmath>
+
+namespace orbalon::ui {
+
+ImageElement::ImageElement(QWidget* parent, QSize size, bool stretch)
+    : QWidget(parent), stretch_(stretch) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setAttribute(Qt::WA_NoMousePropagation);
+  setMouseTracking(true);
+  setFocusPolicy(Qt::NoFocus);
+  resize(size);
+}
+
+void ImageElement::SetPicture(const QImage& picture) {
+  picture_ = picture;
+  if (!stretch_ && picture_.size() != size()) resize(picture_.size());
+  update();
+}
+
+void ImageElement::SetPosition(double left, double top) {
+  left_ = left;
+  top_ = top;
+  move(static_cast<int>(std::floor(left)), static_cast<int>(std::floor(top)));
+}
+
+void ImageElement::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  if (picture_.isNull()) {
+    p.fillRect(rect(), Qt::black);
+    return;
+  }
+  // Squeezed pixel by pixel, without smoothing.
+  if (stretch_) p.drawImage(rect(), picture_);
+  else p.drawImage(0, 0, picture_);
+}
+
+void ImageElement::mouseMoveEvent(QMouseEvent* event) { DeliverMove(handlers_, event); }
+
+void ImageElement::mousePressEvent(QMouseEvent* event) { DeliverPress(handlers_, event); }
+
+void ImageElement::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
+
+// The second press of a double click is a press like any other.
+void ImageElement::mouseDoubleClickEvent(QMouseEvent* event) {
+  DeliverPress(handlers_, event);
+}
+
+}  // namespace orbalon::ui

@@ -1,0 +1,47 @@
+// An image inside the play field: shows its picture opaque at its own size,
+// or squeezed into a fixed size when it stretches. Its position is kept in
+// field units as set, fractions included; it is drawn at the pixel that
+// holds that point.
+//
+// Pointer events over a visible image never reach the field beneath it:
+// an image with handlers (the user's player) passes them on, the others
+// swallow them.
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+#include "ui/pointer_input.h"
+
+namespace orbalon::ui {
+
+class ImageElement : public QWidget {
+ public:
+  ImageElement(QWidget* parent, QSize size, bool stretch);
+
+  void SetPicture(const QImage& picture);
+  const QImage& Picture() const { return picture_; }
+  bool Stretches() const { return stretch_; }
+
+  void SetPosition(double left, double top);
+  double PositionLeft() const { return left_; }
+  double PositionTop() const { return top_; }
+
+  void SetPointerHandlers(PointerHandlers handlers) { handlers_ = std::move(handlers); }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+ private:
+  QImage picture_;
+  bool stretch_;
+  double left_ = 0;
+  double top_ = 0;
+  PointerHandlers handlers_;
+};
+
+}  // namespace orbalon::ui

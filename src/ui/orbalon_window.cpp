@@ -1,0 +1,258 @@
+// Construction of the window and its elements, and the wiring of their
+// events to the game's handlers.
+#include "ui/orbalon_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPainter>
+#include <QScreen>
+
+#include "media/picture_error.h"
+#include "ui/builtin_pictures.h"
+#include "ui/config_box.h"
+#include "ui/image_element.h"
+#include "ui/label_element.h"
+#include "ui/picture_area.h"
+#include "ui/window_layout.h"
+
+namespace orbalon::ui {
+
+namespace {
+
+// The key code of a key as the game's key handlers know it.
+int KeyCode(int qtKey) {
+  if ((qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) || (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z))
+    return qtKey;
+  if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12) return 112 + (qtKey - Qt::Key_F1);
+  switch (qtKey) {
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Tab: return 9;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Shift: return 16;
+    case Qt::Key_Control: return 17;
+    case Qt::Key_Alt: return 18;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Space: return 32;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_End: return 35;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Insert: return 45;
+    case Qt::Key_Delete: return 46;
+    default: return 0;
+  }
+}
+
+void ShowErrorBox(const std::string& message) {
+  QMessageBox box(QMessageBox::Critical, QStringLiteral("Orbalon"),
+                  QString::fromStdString(message), QMessageBox::Ok);
+  box.exec();
+}
+
+}  // namespace
+
+OrbalonWindow::OrbalonWindow(std::string programDir)
+    : QWidget(nullptr,
+              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                  Qt::WindowCloseButtonHint),
+      programDir_(std::move(programDir)),
+      errorDialog_(ShowErrorBox) {
+  setWindowTitle(QStringLiteral("Orbalon"));
+  setWindowIcon(WindowIcon());
+  setFixedSize(kClientWidth, kClientHeight);
+  setFocusPolicy(Qt::NoFocus);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+
+  BuildElements();
+  ConnectHandlers();
+
+  // Start-up: the window centres itself, then the game's load handler sets
+  // the background, places the players and shows the title.
+  CentreOnScreen();
+  Handle([this] { game_.Form_Load(); });
+  field_->setFocus(Qt::OtherFocusReason);
+}
+
+OrbalonWindow::~OrbalonWindow() {
+  closed_ = true;
+  for (auto& [element, timer] : timers_) timer->stop();
+  // The elements go first, while everything their events might reach
+  // still exists.
+  qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+}
+
+void OrbalonWindow::BuildElements() {
+  const QRect areaRect = kPictureAreaRect.Pixels();
+
+  // The picture areas, bottom of the stack first: Configure lies over Scene
+  // over field.
+  field_ = new PictureArea(this, areaRect);
+  scene_ = new PictureArea(this, areaRect);
+  configure_ = new PictureArea(this, areaRect);
+  scene_->hide();
+  configure_->hide();
+
+  // The images in field, bottom of the stack first.
+  const auto images = FieldImages();
+  for (auto it = images.rbegin(); it != images.rend(); ++it) {
+    const QRect r = it->rect.Pixels();
+    auto* image = new ImageElement(field_, r.size(), it->stretch);
+    image->SetPosition(r.left(), r.top());
+    image->setVisible(it->visible);
+    images_[it->element] = image;
+  }
+  images_[Element::Sphere]->SetPicture(SpherePlaceholder());
+  images_[Element::Player2]->SetPicture(FigurePlaceholder(QColor(0x30, 0x60, 0xF0)));
+  images_[Element::Player1]->SetPicture(FigurePlaceholder(QColor(0xE0, 0x20, 0x20)));
+  images_[Element::Phaser]->SetPicture(ShotPicture());
+  images_[Element::Phaser2]->SetPicture(ShotPicture());
+
+  for (const LabelLayout& layout : BottomRowLabels())
+    labels_[layout.element] = new LabelElement(this, layout);
+  for (const LabelLayout& layout : PanelLabels())
+    labels_[layout.element] = new LabelElement(configure_, layout);
+
+  QWidget* previous = configure_;
+  QWidget::setTabOrder(field_, scene_);
+  QWidget::setTabOrder(scene_, configure_);
+  for (const TextBoxLayout& layout : PanelTextBoxes()) {
+    auto* box = new ConfigBox(configure_);
+    box->setGeometry(layout.rect.Pixels());
+    box->setText(QStringLiteral("0"));
+    boxes_[layout.element] = box;
+    QWidget::setTabOrder(previous, box);
+    previous = box;
+  }
+
+  for (Element element :
+       {Element::Timer1, Element::PhaserMove, Element::Phaser2Move, Element::GameTimer}) {
+    auto* timer = new QTimer(this);
+    timer->setTimerType(Qt::PreciseTimer);
+    timers_[element] = timer;
+  }
+  timers_[Element::Timer1]->start(10);
+}
+
+void OrbalonWindow::ConnectHandlers() {
+  const auto onTimer = [this](Element element, void (Orbalon::*handler)()) {
+    connect(timers_[element], &QTimer::timeout, this,
+            [this, handler] { Handle([this, handler] { (game_.*handler)(); }); });
+  };
+  onTimer(Element::Timer1, &Orbalon::Timer1_Timer);
+  onTimer(Element::PhaserMove, &Orbalon::PhaserMove_Timer);
+  onTimer(Element::Phaser2Move, &Orbalon::Phaser2Move_Timer);
+  onTimer(Element::GameTimer, &Orbalon::GameTimer_Timer);
+
+  using PointerMethod = void (Orbalon::*)(int, int, float, float);
+  const auto pointer = [this](PointerMethod method) -> PointerHandler {
+    return [this, method](int button, int shift, float x, float y) {
+      Handle([=, this] { (game_.*method)(button, shift, x, y); });
+    };
+  };
+  field_->SetPointerHandlers(
+      {pointer(&Orbalon::field_MouseMove), pointer(&Orbalon::field_MouseDown)});
+  images_[Element::Player2]->SetPointerHandlers(
+      {pointer(&Orbalon::Player2_MouseMove), pointer(&Orbalon::Player2_MouseDown)});
+
+  const auto onClick = [this](Element element, void (Orbalon::*handler)()) {
+    labels_[element]->SetClickHandler(
+        [this, handler] { Handle([this, handler] { (game_.*handler)(); }); });
+  };
+  onClick(Element::Command1, &Orbalon::Command1_Click);
+  onClick(Element::Command2, &Orbalon::Command2_Click);
+  onClick(Element::Label7, &Orbalon::Label7_Click);
+  onClick(Element::Label8, &Orbalon::Label8_Click);
+
+  boxes_[Element::SetSphereSpeed]->SetKeyFilter([this](int code) {
+    int result = 0;
+    Handle([&] { result = game_.SetSphereSpeed_KeyPress(code); });
+    return result;
+  });
+  for (auto& [element, box] : boxes_) {
+    const Element which = element;
+    box->SetFocusLostHandler([this, which] {
+      // Hiding the panel moves the focus out of its box; that is no move
+      // of the user's and corrects nothing.
+      if (hidingPanel_) return;
+      Handle([this, which] { game_.SetBox_LostFocus(which); });
+    });
+  }
+}
+
+void OrbalonWindow::CentreOnScreen() {
+  const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect s = screen->geometry();
+  const QSize outer = frameGeometry().size();
+  move(s.left() + (s.width() - outer.width()) / 2, s.top() + (s.height() - outer.height()) / 2);
+}
+
+void OrbalonWindow::Handle(const std::function<void()>& handler) {
+  if (closed_) return;
+  try {
+    handler();
+  } catch (const media::PictureError& error) {
+    media::StopOnPictureError(error, errorDialog_);
+  }
+}
+
+QWidget* OrbalonWindow::Widget(Element element) const {
+  switch (element) {
+    case Element::Orbalon: return const_cast<OrbalonWindow*>(this);
+    case Element::Configure: return configure_;
+    case Element::Scene: return scene_;
+    case Element::field: return field_;
+    default: break;
+  }
+  if (auto it = images_.find(element); it != images_.end()) return it->second;
+  if (auto it = labels_.find(element); it != labels_.end()) return it->second;
+  if (auto it = boxes_.find(element); it != boxes_.end()) return it->second;
+  return nullptr;
+}
+
+QTimer* OrbalonWindow::Timer(Element element) const {
+  auto it = timers_.find(element);
+  return it == timers_.end() ? nullptr : it->second;
+}
+
+void OrbalonWindow::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.fillRect(rect(), Qt::black);
+  if (!background_.isNull()) p.drawImage(0, 0, background_);
+}
+
+void OrbalonWindow::mouseDoubleClickEvent(QMouseEvent* event) {
+  // Only the window's own background gets here: the picture areas, the
+  // images and the labels keep their pointer events to themselves.
+  event->accept();
+  if (event->button() != Qt::LeftButton) return;
+  Handle([this] { game_.Form_DblClick(); });
+}
+
+void OrbalonWindow::keyPressEvent(QKeyEvent* event) {
+  const int code = KeyCode(event->key());
+  const int shift = ShiftMask(event->modifiers());
+  Handle([=, this] { game_.Form_KeyDown(code, shift); });
+  QWidget::keyPressEvent(event);
+}
+
+void OrbalonWindow::closeEvent(QCloseEvent* event) {
+  event->accept();
+  if (closed_) return;
+  Handle([this] { game_.Form_Unload(); });
+  // A handler that is pumping events below us finds the window closed and
+  // acts on nothing from here on.
+  closed_ = true;
+  for (auto& [element, timer] : timers_) timer->stop();
+  // A tool window on its own does not end the application when it closes.
+  QCoreApplication::quit();
+}
+
+}  // namespace orbalon::ui

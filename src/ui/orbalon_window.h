@@ -1,0 +1,112 @@
+// The game window "Orbalon": a fixed-size tool window holding the three
+// stacked picture areas, the five images of the play field, the labels and
+// the configuration panel, and the four timers. It carries out the game's
+// element operations and runs its event pump, and it hands every event of
+// its elements to the game's handlers.
+#pragma once
+
+#include <QTimer>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "game/orbalon.h"
+#include "game/platform.h"
+#include "game/random_source.h"
+#include "media/asset_path.h"
+#include "media/media_control.h"
+#include "media/sound_system.h"
+
+namespace orbalon::ui {
+
+class ConfigBox;
+class ImageElement;
+class LabelElement;
+class PictureArea;
+
+class OrbalonWindow : public QWidget, public Platform {
+ public:
+  // Creates the window with all its elements and runs the game's start-up
+  // handler; showing it is up to the caller. Assets are read from
+  // `programDir` (the program's own directory unless told otherwise).
+  explicit OrbalonWindow(std::string programDir = media::ProgramDir());
+  ~OrbalonWindow() override;
+
+  Orbalon& Game() { return game_; }
+  const Orbalon& Game() const { return game_; }
+
+  // The widget or the timer behind an element (nullptr when it has none).
+  QWidget* Widget(Element element) const;
+  QTimer* Timer(Element element) const;
+
+  // True once the window has been closed: from then on every element
+  // operation, the event pump and the sound do nothing.
+  bool Closed() const { return closed_; }
+
+  // Shows the message of a picture that cannot be read before the program
+  // stops; a message box unless told otherwise.
+  void SetErrorDialog(std::function<void(const std::string&)> dialog) {
+    errorDialog_ = std::move(dialog);
+  }
+
+  // --- Platform ---
+  void Move(Element element, double left, double top) override;
+  double Left(Element element) const override;
+  double Top(Element element) const override;
+  void SetVisible(Element element, bool visible) override;
+  bool IsVisible(Element element) const override;
+  void SetPicture(Element element, const std::string& relativePath) override;
+  void SetCaption(Element label, const std::string& caption) override;
+  std::string Text(Element textBox) const override;
+  void SetText(Element textBox, const std::string& text) override;
+  std::string Tag(Element element) const override;
+  void SetTag(Element element, const std::string& tag) override;
+  void SetInterval(Element timer, int milliseconds) override;
+  void Beep() override;
+  void PumpEvents() override;
+  void PumpEventsWaiting(int maxMilliseconds) override;
+  std::string ProgramDir() const override { return programDir_; }
+  void PlayWave(const std::string& path, WaveMode mode) override;
+  std::string SendMci(const std::string& command) override;
+  void MciExecute(const std::string& command) override;
+  double Random() override { return random_.Next(); }
+  std::uint32_t TickCount() override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void BuildElements();
+  void ConnectHandlers();
+  void CentreOnScreen();
+  // Runs a game handler at the edge of event handling: nothing once the
+  // window is closed, and a picture that cannot be read stops the program.
+  void Handle(const std::function<void()>& handler);
+
+  std::string programDir_;
+  media::SoundSystem sound_;
+  media::MediaControl mci_{sound_};
+  DefaultRandom random_;
+  Orbalon game_{*this};
+
+  QImage background_;
+  PictureArea* field_ = nullptr;
+  PictureArea* scene_ = nullptr;
+  PictureArea* configure_ = nullptr;
+  std::map<Element, ImageElement*> images_;
+  std::map<Element, LabelElement*> labels_;
+  std::map<Element, ConfigBox*> boxes_;
+  std::map<Element, QTimer*> timers_;
+  std::map<Element, std::string> tags_;
+
+  bool closed_ = false;
+  bool hidingPanel_ = false;
+  std::function<void(const std::string&)> errorDialog_;
+};
+
+}  // namespace orbalon::ui

@@ -1,0 +1,40 @@
+#include "ui/picture_area.h"
+
+#include <QPainter>
+
+namespace orbalon::ui {
+
+PictureArea::PictureArea(QWidget* parent, QRect rect) : QWidget(parent) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setAttribute(Qt::WA_NoMousePropagation);
+  setMouseTracking(true);
+  // Reached by the Tab key only: a click on an area, or on a label inside
+  // it, leaves the focus where it was.
+  setFocusPolicy(Qt::TabFocus);
+  setGeometry(rect);
+}
+
+void PictureArea::SetPicture(const QImage& picture) {
+  picture_ = picture;
+  update();
+}
+
+void PictureArea::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.fillRect(rect(), Qt::black);
+  if (!picture_.isNull()) p.drawImage(0, 0, picture_);
+}
+
+void PictureArea::mouseMoveEvent(QMouseEvent* event) { DeliverMove(handlers_, event); }
+
+void PictureArea::mousePressEvent(QMouseEvent* event) { DeliverPress(handlers_, event); }
+
+void PictureArea::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
+
+void PictureArea::mouseDoubleClickEvent(QMouseEvent* event) {
+  // For the field, the second press of a double click fires like any
+  // other press; the window's double-click handler never sees it.
+  DeliverPress(handlers_, event);
+}
+
+}  // namespace orbalon::ui
