@@ -113,12 +113,12 @@ void PutComp(MidiTrack& chords, MidiTrack& pad, std::uint32_t at, const Chord& c
   switch (comp) {
     case Comp::Stabs:
       for (std::uint32_t step : {2u, 6u, 10u, 14u})
-        for (int key : chord.pad) chords.Note(at + step * kStep, kStep + kStep / 2, kChords, key + 12, 62);
+        for (int key : chord.pad) chords.Note(at + step * kStep, kStep + kStep / 2, kChords, key, 62);
       break;
     case Comp::Arpeggio: {
       static constexpr int kOrder[] = {0, 1, 2, 1};
       for (std::uint32_t step = 0; step < 16; ++step) {
-        const int key = chord.pad[kOrder[step % 4]] + (step >= 8 ? 24 : 12);
+        const int key = chord.pad[kOrder[step % 4]] + 12;
         chords.Note(at + step * kStep, kStep - 10, kChords, key, step % 4 == 0 ? 66 : 52);
       }
       break;

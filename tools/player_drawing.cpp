@@ -46,17 +46,17 @@ void DrawCapsule(QPainter& p, QPointF from, QPointF to, double width, const QCol
 }
 
 void DrawBoot(QPainter& p, double x, double forward, const TeamColors& team) {
-  const QRectF boot(x - 2.6, -7.2 + forward, 5.2, 8.2);
+  const QRectF boot(x - 2.5, -6.4 + forward, 5.0, 7.0);
   QLinearGradient shade(boot.topLeft(), boot.bottomLeft());
   shade.setColorAt(0.0, kArmourMid);
   shade.setColorAt(1.0, kArmourDeep);
   p.setPen(Rim(kArmourDeep, 0.6));
   p.setBrush(shade);
-  p.drawRoundedRect(boot, 2.4, 2.4);
+  p.drawRoundedRect(boot, 2.5, 2.5);
   // Toe cap in the side's colour.
   p.setPen(Qt::NoPen);
-  p.setBrush(team.markingDark);
-  p.drawRoundedRect(QRectF(x - 2.0, -6.8 + forward, 4.0, 2.0), 1.0, 1.0);
+  p.setBrush(team.marking);
+  p.drawRoundedRect(QRectF(x - 1.8, -6.0 + forward, 3.6, 1.8), 0.9, 0.9);
 }
 
 void DrawEmitterGlow(QPainter& p, QPointF at, double radius) {
