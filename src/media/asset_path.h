@@ -16,8 +16,10 @@ std::string ProgramDir();
 // backslashes into a path on this file system: the part after programDir
 // has its backslashes turned into '/', and every component of it that does
 // not exist as written is matched against its directory's entries without
-// regard to case ("\Data\" and "\data\" reach the same folder). Nothing is
-// cached. A path that does not start with programDir is translated whole.
+// regard to the case of ASCII letters ("\Data\" and "\data\" reach the
+// same folder; of several matches the first in byte order wins). What is
+// not found stays as written. Nothing is cached. A path that does not start
+// with programDir is translated whole.
 std::filesystem::path ResolveAssetPath(const std::string& path,
                                        const std::string& programDir);
 // The same with ProgramDir().

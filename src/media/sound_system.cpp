@@ -90,6 +90,7 @@ std::vector<std::string> DefaultSoundFonts() {
       "/usr/share/soundfonts/FluidR3_GM.sf2",
       "/usr/share/soundfonts/freepats-general-midi.sf2",
       "/usr/local/share/soundfonts/default.sf2",
+      "/usr/share/sounds/sf3/default-GM.sf3",    // Debian's compressed default
   };
 }
 
@@ -144,6 +145,9 @@ void SoundSystem::Impl::Open(const std::vector<std::string>& soundFonts) {
     deviceBytesPerFrame = outputChannels * (SDL_AUDIO_BITSIZE(format) / 8);
   }
   channels = Mix_AllocateChannels(kFirstChannels);
+  // FluidSynth renders the General MIDI soundfont close to full scale on
+  // its own; at half volume the music leaves room for the wave sounds.
+  Mix_VolumeMusic(MIX_MAX_VOLUME / 2);
   activeBook = &book;
   Mix_ChannelFinished(ChannelFinished);
   device = true;
