@@ -1,0 +1,344 @@
+// The real program on a virtual X display, played as a user plays it: the
+// pointer and keys come from xdotool, and what the screen shows is read
+// back from screenshots of the whole display and compared with the game's
+// own pictures. Runs under xvfb-run (see run_under_xvfb.sh) and skips when
+// the display or the tools are missing.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+#include <cmath>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace {
+
+// Places in the window's client area, in pixels.
+constexpr QPoint kFieldCorner(49, 31);
+constexpr QSize kFieldSize(420, 325);
+constexpr QPoint kNewGame(16 + 61, 428 + 13);
+constexpr QPoint kBackground(10, 10);
+constexpr QPoint kSphereSpeedBox(49 + 244 + 27, 31 + 84 + 13);
+constexpr QPoint kOk(49 + 68 + 61, 31 + 289 + 13);
+constexpr QRect kPanelTitle(49 + 4, 31 + 24, 398, 33);
+constexpr QRect kMessage(140, 428, 262, 27);
+
+QString Tool(const char* name) { return QStandardPaths::findExecutable(name); }
+
+// Runs a tool to its end and returns its standard output.
+QString RunTool(const QString& program, const QStringList& args, int* status = nullptr) {
+  QProcess p;
+  p.start(program, args);
+  if (!p.waitForFinished(20000)) {
+    p.kill();
+    p.waitForFinished();
+  }
+  if (status) *status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+  return QString::fromLocal8Bit(p.readAllStandardOutput());
+}
+
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs) {
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < timeoutMs) {
+    if (condition()) return true;
+    QThread::msleep(100);
+  }
+  return condition();
+}
+
+bool Near(QRgb a, QRgb b, int tolerance) {
+  return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
+         std::abs(qBlue(a) - qBlue(b)) <= tolerance;
+}
+
+// The share of the pixels of `expected` that the screenshot shows at
+// `corner`.
+double Matching(const QImage& shot, QPoint corner, const QImage& expected, QRect part = {}) {
+  if (part.isNull()) part = expected.rect();
+  long same = 0;
+  for (int y = part.top(); y <= part.bottom(); ++y)
+    for (int x = part.left(); x <= part.right(); ++x)
+      if (Near(shot.pixel(corner.x() + x, corner.y() + y), expected.pixel(x, y), 6)) ++same;
+  return static_cast<double>(same) / (part.width() * part.height());
+}
+
+long CountPixels(const QImage& shot, QRect area, const std::function<bool(QRgb)>& test) {
+  long n = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x)
+      if (test(shot.pixel(x, y))) ++n;
+  return n;
+}
+
+// A player picture, with the first pixel that is not black: a quick test
+// before the whole picture is compared.
+struct Sprite {
+  QImage image;
+  QPoint key;
+  QRgb keyColour = 0;
+  bool firing = false;
+};
+
+std::vector<Sprite> LoadSprites(const QString& data, const QString& stem) {
+  std::vector<Sprite> sprites;
+  const auto add = [&](const QString& name, bool firing) {
+    Sprite s;
+    s.image = QImage(data + "/" + name).convertToFormat(QImage::Format_RGB32);
+    s.firing = firing;
+    for (int i = 0; i < s.image.width() * s.image.height(); ++i) {
+      const QPoint p(i % s.image.width(), i / s.image.width());
+      if (qGray(s.image.pixel(p)) > 40) {
+        s.key = p;
+        s.keyColour = s.image.pixel(p);
+        break;
+      }
+    }
+    if (!s.image.isNull()) sprites.push_back(s);
+  };
+  for (int i = 0; i <= 60; ++i) {
+    const QString n = QString("%1").arg(i, 3, 10, QChar('0'));
+    add(stem + n + ".bmp", false);
+    add(stem + "1-" + n + ".bmp", false);
+    add(stem + "2-" + n + ".bmp", false);
+    add(stem + "-s" + n + ".bmp", true);
+  }
+  return sprites;
+}
+
+struct Found {
+  QPoint corner;  // in the screenshot
+  bool firing;
+};
+
+// Where the screenshot shows one of the sprites whole, inside `area`.
+std::optional<Found> FindSprite(const QImage& shot, QRect area, const std::vector<Sprite>& sprites) {
+  for (int y = area.top(); y + 40 <= area.bottom() + 1; ++y) {
+    for (int x = area.left(); x + 40 <= area.right() + 1; ++x) {
+      for (const Sprite& s : sprites) {
+        if (shot.pixel(x + s.key.x(), y + s.key.y()) != s.keyColour) continue;
+        if (Matching(shot, {x, y}, s.image) == 1.0) return Found{{x, y}, s.firing};
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+class EndToEndTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "no X display (run under xvfb-run)";
+    for (const char* tool : {"xdotool", "import", "xwininfo"})
+      if (Tool(tool).isEmpty()) GTEST_SKIP() << tool << " is not installed";
+    program_ = qEnvironmentVariable("ORBALON_PROGRAM");
+    ASSERT_FALSE(program_.isEmpty()) << "ORBALON_PROGRAM names the game";
+    data_ = QFileInfo(program_).absolutePath() + "/data";
+    shots_ = qEnvironmentVariable("ORBALON_SCREENSHOTS", QDir::tempPath());
+    QDir().mkpath(shots_);
+    StartWindowManager();
+  }
+
+  void TearDown() override {
+    if (game_.state() != QProcess::NotRunning) {
+      game_.kill();
+      game_.waitForFinished();
+    }
+    if (wm_.state() != QProcess::NotRunning) {
+      wm_.terminate();
+      if (!wm_.waitForFinished(3000)) wm_.kill();
+    }
+  }
+
+  // A light window manager gives the window the keyboard focus as a desktop
+  // would, and closes it on Alt+F4.
+  void StartWindowManager() {
+    const QString openbox = Tool("openbox");
+    if (openbox.isEmpty()) return;
+    wm_.start(openbox, {});
+    if (!wm_.waitForStarted(5000)) return;
+    const QString xprop = Tool("xprop");
+    if (xprop.isEmpty()) {
+      QThread::msleep(1500);
+      haveWm_ = wm_.state() == QProcess::Running;
+      return;
+    }
+    haveWm_ = WaitFor([&] {
+      return RunTool(xprop, {"-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id");
+    }, 10000);
+  }
+
+  void StartGame(const QString& program) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("QT_QPA_PLATFORM");
+    game_.setProcessEnvironment(env);
+    game_.start(program, {});
+    ASSERT_TRUE(game_.waitForStarted(10000));
+    QString id;
+    ASSERT_TRUE(WaitFor([&] {
+      id = RunTool(Tool("xdotool"), {"search", "--onlyvisible", "--name", "^Orbalon$"}).section('\n', 0, 0);
+      return !id.isEmpty();
+    }, 20000)) << "the window did not appear";
+    window_ = id;
+    const QString info = RunTool(Tool("xwininfo"), {"-id", id});
+    const auto number = [&](const char* label) {
+      const QRegularExpression re(QString(label) + R"(:\s*(-?\d+))");
+      return re.match(info).captured(1).toInt();
+    };
+    client_ = QRect(number("Absolute upper-left X"), number("Absolute upper-left Y"),
+                    number("Width"), number("Height"));
+    ASSERT_EQ(client_.size(), QSize(520, 456)) << info.toStdString();
+  }
+
+  QImage Screenshot(const QString& name) {
+    const QString path = shots_ + "/e2e-" + name + ".png";
+    RunTool(Tool("import"), {"-window", "root", path});
+    return QImage(path).convertToFormat(QImage::Format_RGB32);
+  }
+
+  QPoint OnScreen(QPoint client) const { return client_.topLeft() + client; }
+  QRect FieldOnScreen() const { return QRect(OnScreen(kFieldCorner), kFieldSize); }
+
+  void Xdotool(const QStringList& args) { RunTool(Tool("xdotool"), args); }
+  void PointerTo(QPoint client) {
+    const QPoint p = OnScreen(client);
+    Xdotool({"mousemove", QString::number(p.x()), QString::number(p.y())});
+  }
+  void ClickAt(QPoint client, int repeat = 1) {
+    PointerTo(client);
+    Xdotool({"click", "--repeat", QString::number(repeat), "--delay", "80", "1"});
+  }
+
+  double TitleShown(const QImage& shot) const {
+    return Matching(shot, FieldOnScreen().topLeft(), QImage(data_ + "/title.bmp"));
+  }
+
+  QString program_, data_, shots_, window_;
+  QProcess wm_, game_;
+  bool haveWm_ = false;
+  QRect client_;
+};
+
+TEST_F(EndToEndTest, PlayedAsAUser) {
+  ASSERT_NO_FATAL_FAILURE(StartGame(program_));
+  const QImage title = QImage(data_ + "/title.bmp");
+  const QImage playfield = QImage(data_ + "/playfield.bmp");
+  ASSERT_FALSE(title.isNull());
+  ASSERT_FALSE(playfield.isNull());
+
+  // Before a game: the title over the field and the background picture
+  // around it.
+  QImage shot;
+  EXPECT_TRUE(WaitFor([&] { return TitleShown(shot = Screenshot("1-title")) > 0.97; }, 20000));
+  EXPECT_GT(Matching(shot, client_.topLeft(), playfield, QRect(0, 0, 520, 31)), 0.97);
+
+  // A double click on the frame opens the panel; the sphere is slowed to
+  // 1 per cent there so that the round lasts while the pointer is tried.
+  ClickAt(kBackground, 2);
+  const auto panelShown = [&](const QImage& s) {
+    const QRect title(OnScreen(kPanelTitle.topLeft()), kPanelTitle.size());
+    return CountPixels(s, title, [](QRgb c) { return Near(c, 0xFFC0FFC0, 40); }) > 40 &&
+           TitleShown(s) < 0.5;
+  };
+  ASSERT_TRUE(WaitFor([&] { return panelShown(shot = Screenshot("2-panel")); }, 10000));
+  ClickAt(kSphereSpeedBox);
+  Xdotool({"key", "--delay", "50", "Home", "Delete", "Delete", "Delete", "Delete", "1"});
+  ClickAt(kOk);
+  EXPECT_TRUE(WaitFor([&] { return TitleShown(shot = Screenshot("3-panel-closed")) > 0.97; }, 10000));
+
+  // New Game: the title goes, the field shows, the round runs (after the
+  // start sound, which holds the game while it plays).
+  ClickAt(kNewGame);
+  const auto fieldShown = [&](const QImage& s) {
+    const QRect message(OnScreen(kMessage.topLeft()), kMessage.size());
+    return TitleShown(s) < 0.2 &&
+           CountPixels(s, FieldOnScreen(), [](QRgb c) { return qGray(c) < 8; }) >
+               0.9 * kFieldSize.width() * kFieldSize.height() &&
+           CountPixels(s, message, [](QRgb c) { return Near(c, 0xFFFFFFC0, 40); }) > 20;
+  };
+  ASSERT_TRUE(WaitFor([&] { return fieldShown(shot = Screenshot("4-field")); }, 20000));
+
+  // The user's player walks to the pointer and stands there.
+  const std::vector<Sprite> blue = LoadSprites(data_, "playblue");
+  ASSERT_EQ(blue.size(), 244u);
+  const auto sprite = [&](const QImage& s) { return FindSprite(s, FieldOnScreen(), blue); };
+  const auto distanceTo = [&](const Found& f, QPoint fieldPoint) {
+    const QPoint centre = f.corner + QPoint(20, 20) - FieldOnScreen().topLeft();
+    return std::hypot(centre.x() - fieldPoint.x(), centre.y() - fieldPoint.y());
+  };
+  for (QPoint target : {QPoint(330, 80), QPoint(330, 250), QPoint(60, 250)}) {
+    SCOPED_TRACE(QString("pointer at %1,%2").arg(target.x()).arg(target.y()).toStdString());
+    PointerTo(kFieldCorner + target);
+    std::optional<Found> found;
+    EXPECT_TRUE(WaitFor([&] {
+      found = sprite(shot = Screenshot("5-walk"));
+      return found && !found->firing && distanceTo(*found, target) < 75;
+    }, 10000)) << (found ? distanceTo(*found, target) : -1);
+  }
+
+  // A press over the field fires: the player shows its firing pose where
+  // it stands, and keeps it while the pointer rests.
+  Xdotool({"click", "1"});
+  std::optional<Found> found;
+  EXPECT_TRUE(WaitFor([&] {
+    found = sprite(shot = Screenshot("6-fired"));
+    return found && found->firing && distanceTo(*found, {60, 250}) < 75;
+  }, 10000));
+  ASSERT_EQ(game_.state(), QProcess::Running);
+
+  // Closing the window ends the program.
+  if (!haveWm_) GTEST_SKIP() << "no window manager to close the window with";
+  Xdotool({"windowactivate", "--sync", window_});
+  Xdotool({"key", "alt+F4"});
+  ASSERT_TRUE(game_.waitForFinished(15000)) << "the program did not end";
+  EXPECT_EQ(game_.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(game_.exitCode(), 0);
+}
+
+TEST_F(EndToEndTest, WithoutItsDataTheGameStopsAtTheFirstPlayerPicture) {
+  // The program alone in a folder: no data beside it.
+  QTemporaryDir dir;
+  const QString lonely = dir.path() + "/orbalon";
+  ASSERT_TRUE(QFile::copy(program_, lonely));
+  game_.setProcessChannelMode(QProcess::SeparateChannels);
+  ASSERT_NO_FATAL_FAILURE(StartGame(lonely));
+
+  // Start-up went on: a black window with its labels.
+  QImage shot;
+  EXPECT_TRUE(WaitFor([&] {
+    shot = Screenshot("7-no-data");
+    return CountPixels(shot, FieldOnScreen(), [](QRgb c) { return qGray(c) < 8; }) ==
+           kFieldSize.width() * kFieldSize.height();
+  }, 20000));
+
+  ClickAt(kNewGame);
+  QString errors;
+  ASSERT_TRUE(WaitFor([&] {
+    game_.waitForReadyRead(100);
+    errors += QString::fromLocal8Bit(game_.readAllStandardError());
+    return errors.contains("OrbalonPlayer1.bmp");
+  }, 20000)) << errors.toStdString();
+  Screenshot("8-error-dialog");
+
+  if (!haveWm_) GTEST_SKIP() << "no window manager to put the dialog in front";
+  // The dialog names the failure too; dismissing it ends the program.
+  Xdotool({"key", "Return"});
+  ASSERT_TRUE(game_.waitForFinished(15000));
+  EXPECT_EQ(game_.exitCode(), 1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
