@@ -166,6 +166,25 @@ TEST_F(ConfigPanelTest, AppliedPlayerSpeedActsOnTheNextStep) {
   EXPECT_NEAR(s.Player2X, 207.5, 1e-9);
 }
 
+TEST_F(ConfigPanelTest, DoubleClickIsRefusedOnlyWhileRunningAndNotDecided) {
+  const struct {
+    Flag running, roundOver;
+    bool opens;
+  } cases[] = {
+      {kFalse, kFalse, true},
+      {kTrue, kFalse, false},
+      {kFalse, kTrue, true},
+      // A round decided while a shot launch still held Running.
+      {kTrue, kTrue, true},
+  };
+  for (const auto& c : cases) {
+    s.Running = c.running;
+    s.RoundOver = c.roundOver;
+    EXPECT_EQ(DoubleClickOpens(), c.opens) << "Running " << c.running << " RoundOver "
+                                           << c.roundOver;
+  }
+}
+
 TEST_F(ConfigPanelTest, DoubleClickOpensWheneverNoRoundIsInPlay) {
   EXPECT_TRUE(DoubleClickOpens()) << "before the first game";
 

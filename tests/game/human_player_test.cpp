@@ -80,7 +80,8 @@ TEST_F(HumanPlayerTest, PointerOverTheSpriteConvertsWithItsCornerAndClearsTheTag
 TEST_F(HumanPlayerTest, PointerOverTheSpriteUsesWhereItIsDrawnNotThePosition) {
   // The arrival step leaves the sprite one step short of the position.
   Walk(200, 250, 200, 205);
-  while (!InTargetCell()) game.Timer1_Timer();
+  for (int i = 0; i < 10 && !InTargetCell(); ++i) game.Timer1_Timer();
+  ASSERT_TRUE(InTargetCell());
   ASSERT_NEAR(s.Player2Y, 205, 1e-9);
   ASSERT_NEAR(fake.At(Element::Player2).top, 210, 1e-9);
   game.Player2_MouseMove(0, 0, 10, 10);

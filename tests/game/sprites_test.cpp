@@ -86,7 +86,8 @@ TEST_F(SpritesTest, ArrivalLeavesTheSpriteOneStepShort) {
 
 TEST_F(SpritesTest, TargetMovedWithinTheCellWithTheTagSetChangesNoPicture) {
   Walk(200, 250, 200, 205);
-  while (!InTargetCell()) game.Timer1_Timer();
+  for (int i = 0; i < 10 && !InTargetCell(); ++i) game.Timer1_Timer();
+  ASSERT_TRUE(InTargetCell());
   ASSERT_EQ(fake.At(Element::Player2).tag, "x");
   game.field_MouseMove(0, 0, 205, 195);
   const double y0 = s.Player2Y;
