@@ -11,6 +11,7 @@
 #include <fstream>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "media/asset_path.h"
 
@@ -47,7 +48,7 @@ struct ChunkBook {
 
 // The book of the SoundSystem that has the device.
 std::atomic<ChunkBook*> activeBook{nullptr};
-std::mutex activeLock;            // guards activeBook against a second system
+std::mutex activeLock;  // guards activeBook against a second system
 
 void ChannelFinished(int channel) {
   ChunkBook* book = activeBook.load();
@@ -59,8 +60,7 @@ void ChannelFinished(int channel) {
   }
 }
 
-extern "C" void IgnoreAlsaError(const char*, int, const char*, int,
-                                const char*, ...) {}
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
 // On a machine without a sound card, ALSA's library prints a screenful of
 // complaints while SDL looks for a device. The game writes no log, so its
@@ -148,6 +148,7 @@ void SoundSystem::Impl::Open(const std::vector<std::string>& soundFonts) {
   // FluidSynth renders the General MIDI soundfont close to full scale on
   // its own; at half volume the music leaves room for the wave sounds.
   Mix_VolumeMusic(MIX_MAX_VOLUME / 2);
+  book.finished.reserve(kMostChannels);  // the audio thread rarely allocates
   activeBook = &book;
   Mix_ChannelFinished(ChannelFinished);
   device = true;
