@@ -16,7 +16,16 @@ ImageElement::ImageElement(QWidget* parent, QSize size, bool stretch)
 
 void ImageElement::SetPicture(const QImage& picture) {
   picture_ = picture;
-  if (!stretch_ && picture_.size() != size()) resize(picture_.size());
+  if (stretch_) {
+    // Squeezed with averaging, so that a small glow keeps its bright
+    // centre instead of losing whole rows and columns.
+    shown_ = picture_.isNull() ? QImage()
+                               : picture_.convertToFormat(QImage::Format_RGB32)
+                                     .scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  } else {
+    shown_ = picture_;
+    if (picture_.size() != size()) resize(picture_.size());
+  }
   update();
 }
 
@@ -28,13 +37,11 @@ void ImageElement::SetPosition(double left, double top) {
 
 void ImageElement::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  if (picture_.isNull()) {
+  if (shown_.isNull()) {
     p.fillRect(rect(), Qt::black);
     return;
   }
-  // Squeezed pixel by pixel, without smoothing.
-  if (stretch_) p.drawImage(rect(), picture_);
-  else p.drawImage(0, 0, picture_);
+  p.drawImage(0, 0, shown_);
 }
 
 void ImageElement::mouseMoveEvent(QMouseEvent* event) { DeliverMove(handlers_, event); }

@@ -38,6 +38,7 @@ class ImageElement : public QWidget {
 
  private:
   QImage picture_;
+  QImage shown_;  // the picture as drawn: squeezed when the image stretches
   bool stretch_;
   double left_ = 0;
   double top_ = 0;
