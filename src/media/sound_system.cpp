@@ -182,7 +182,8 @@ void SoundSystem::Impl::FreeFinished() {
   std::vector<Mix_Chunk*> done;
   {
     std::lock_guard<std::mutex> guard(book.lock);
-    done.swap(book.finished);
+    done = book.finished;
+    book.finished.clear();  // keeps its room for the audio thread
   }
   for (Mix_Chunk* chunk : done) Mix_FreeChunk(chunk);
 }
