@@ -22,6 +22,9 @@ namespace {
 constexpr int kFrequency = 44100;
 constexpr int kChunkFrames = 1024;
 constexpr int kFirstChannels = 16;
+// The waves peak at about 0.8 of full scale; at three quarters they leave
+// room for the music and for each other where a few overlap.
+constexpr int kWaveVolume = MIX_MAX_VOLUME * 3 / 4;
 constexpr int kMostChannels = 128;
 // How long a synchronous sound may run past its length before it is cut off.
 constexpr auto kSynchronousMargin = std::chrono::milliseconds(250);
@@ -220,6 +223,7 @@ void SoundSystem::Impl::Play(const std::string& path, bool synchronous) {
       static_cast<long long>(chunk->alen) * 1000000 /
       (static_cast<long long>(deviceFrequency) * deviceBytesPerFrame));
   const auto started = std::chrono::steady_clock::now();
+  Mix_Volume(channel, kWaveVolume);
   if (Mix_PlayChannel(channel, chunk, 0) < 0) {
     std::lock_guard<std::mutex> guard(book.lock);
     book.playing[channel] = nullptr;
