@@ -300,7 +300,7 @@ TEST_F(EndToEndTest, PlayedAsAUser) {
   Xdotool({"key", "alt+F4"});
   ASSERT_TRUE(game_.waitForFinished(15000)) << "the program did not end";
   EXPECT_EQ(game_.exitStatus(), QProcess::NormalExit);
-  EXPECT_EQ(game_.exitCode(), 0);
+  EXPECT_EQ(game_.exitCode(), 0) << game_.readAllStandardError().toStdString();
 }
 
 TEST_F(EndToEndTest, WithoutItsDataTheGameStopsAtTheFirstPlayerPicture) {
