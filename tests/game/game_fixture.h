@@ -35,6 +35,20 @@ class GameTest : public ::testing::Test {
     s.SphereX = sx, s.SphereY = sy;
   }
 
+  // Player 2 at (x, y) with a target (tx, ty) it has not seen yet, so the
+  // next Timer1 tick walks it.
+  void Walk(double x, double y, float tx, float ty) {
+    s.Player2X = x;
+    s.Player2Y = y;
+    s.TargetX = tx;
+    s.TargetY = ty;
+    s.LastTargetX = tx + 1000;
+    s.LastTargetY = ty;
+  }
+  bool InTargetCell() const {
+    return SameCell({s.Player2X, s.Player2Y}, {s.TargetX, s.TargetY});
+  }
+
   // The logged lines starting with `prefix`, in order.
   std::vector<std::string> Logged(const std::string& prefix) const {
     return fake.Logged(prefix);

@@ -18,15 +18,9 @@ class HumanPlayerTest : public GameTest {
   void Walk(double x, double y, float tx, float ty) {
     s.Running = kTrue;
     s.RoundOver = kFalse;
-    s.Player2X = x;
-    s.Player2Y = y;
-    s.TargetX = tx;
-    s.TargetY = ty;
-    s.LastTargetX = tx + 1000;
-    s.LastTargetY = ty;
+    GameTest::Walk(x, y, tx, ty);
     fake.ClearLog();
   }
-  bool InTargetCell() const { return SameCell({s.Player2X, s.Player2Y}, {s.TargetX, s.TargetY}); }
   double StepLength(double x0, double y0) const {
     return std::hypot(s.Player2X - x0, s.Player2Y - y0);
   }

@@ -19,16 +19,6 @@ class SpritesTest : public GameTest {
     s.Running = kTrue;
     s.RoundOver = kFalse;
   }
-  // Player 2 at (x, y) walking to (tx, ty), a target it has not seen yet.
-  void Walk(double x, double y, float tx, float ty) {
-    s.Player2X = x;
-    s.Player2Y = y;
-    s.TargetX = tx;
-    s.TargetY = ty;
-    s.LastTargetX = tx + 1000;
-    s.LastTargetY = ty;
-  }
-  bool InTargetCell() const { return SameCell({s.Player2X, s.Player2Y}, {s.TargetX, s.TargetY}); }
   // What one Timer1 tick did to player 2's sprite.
   Lines Player2Tick() {
     fake.ClearLog();
