@@ -22,9 +22,11 @@ namespace {
 constexpr int kFrequency = 44100;
 constexpr int kChunkFrames = 1024;
 constexpr int kFirstChannels = 16;
-// The waves peak at about 0.8 of full scale; at three quarters they leave
-// room for the music and for each other where a few overlap.
-constexpr int kWaveVolume = MIX_MAX_VOLUME * 3 / 4;
+// The waves peak at about 0.8 of full scale and the music, as FluidSynth
+// renders it, close to 1.4. Mixed at these volumes a shot, a hit and the
+// music sounding together still stay below full scale.
+constexpr int kWaveVolume = MIX_MAX_VOLUME * 5 / 8;
+constexpr int kMusicVolume = MIX_MAX_VOLUME * 3 / 8;
 constexpr int kMostChannels = 128;
 // How long a synchronous sound may run past its length before it is cut off.
 constexpr auto kSynchronousMargin = std::chrono::milliseconds(250);
@@ -148,9 +150,7 @@ void SoundSystem::Impl::Open(const std::vector<std::string>& soundFonts) {
     deviceBytesPerFrame = outputChannels * (SDL_AUDIO_BITSIZE(format) / 8);
   }
   channels = Mix_AllocateChannels(kFirstChannels);
-  // FluidSynth renders the General MIDI soundfont close to full scale on
-  // its own; at half volume the music leaves room for the wave sounds.
-  Mix_VolumeMusic(MIX_MAX_VOLUME / 2);
+  Mix_VolumeMusic(kMusicVolume);
   book.finished.reserve(kMostChannels);  // the audio thread rarely allocates
   activeBook = &book;
   Mix_ChannelFinished(ChannelFinished);

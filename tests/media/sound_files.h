@@ -9,7 +9,7 @@ namespace orbalon::media::testing {
 // A mono 16-bit sine wave of `seconds` at `hertz` with the peak `amplitude`
 // (a fraction of full scale), written with libsndfile.
 void WriteSineWave(const std::string& path, double hertz, double seconds,
-                   double amplitude = 0.35, int sampleRate = 22050);
+                   double amplitude = 0.5, int sampleRate = 22050);
 
 struct MidiNote {
   int key;             // MIDI key number; 69 is A4 (440 Hz)
