@@ -29,6 +29,9 @@ TEST_F(PointerTest, MovesOverTheFieldWalkThePlayerThere) {
 TEST_F(PointerTest, MovesOverPlayer2ArriveRelativeToItsCorner) {
   Open();
   StartHeldRound();
+  // No movement tick may come between the move and the checks: one would
+  // find the player in its target's cell and set the Tag again.
+  W().SetInterval(Element::Timer1, 0);
   W().SetTag(Element::Player2, "x");
   const double left = W().Left(Element::Player2);
   const double top = W().Top(Element::Player2);
