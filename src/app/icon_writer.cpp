@@ -1,19 +1,50 @@
-// Writes the window's icon as a PNG file, for the desktop entry of an
-// installed game: orbalon_icon <file.png>
+// Writes the game's icon for the desktop's icon theme, in every size the
+// theme asks for and as a scalable drawing:
+//   orbalon_icon <dir> <name>
+// writes <dir>/hicolor/<n>x<n>/apps/<name>.png and
+// <dir>/hicolor/scalable/apps/<name>.svg.
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <cstdio>
 
-#include "ui/builtin_pictures.h"
+#include "ui/window_icon.h"
+
+namespace {
+
+bool Fail(const QString& path) {
+  std::fprintf(stderr, "orbalon_icon: cannot write %s\n", qPrintable(path));
+  return false;
+}
+
+bool WriteFile(const QString& dir, const QString& name, const QByteArray& bytes) {
+  if (!QDir().mkpath(dir)) return Fail(dir);
+  QFile file(dir + '/' + name);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+    return Fail(file.fileName());
+  }
+  return true;
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
-  if (argc != 2) {
-    std::fputs("usage: orbalon_icon <file.png>\n", stderr);
+  if (argc != 3) {
+    std::fputs("usage: orbalon_icon <dir> <name>\n", stderr);
     return 2;
   }
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
-  if (!orbalon::ui::WindowIconImage().save(QString::fromLocal8Bit(argv[1]), "PNG")) {
-    std::fprintf(stderr, "orbalon_icon: cannot write %s\n", argv[1]);
+  const QString root = QString::fromLocal8Bit(argv[1]) + QStringLiteral("/hicolor/");
+  const QString name = QString::fromLocal8Bit(argv[2]);
+  for (int size : {16, 32, 48, 64, 128, 256}) {
+    const QString dir = root + QStringLiteral("%1x%1/apps").arg(size);
+    if (!QDir().mkpath(dir)) return Fail(dir), 1;
+    const QString file = dir + '/' + name + QStringLiteral(".png");
+    if (!orbalon::ui::DrawWindowIcon(size).save(file, "PNG")) return Fail(file), 1;
+  }
+  if (!WriteFile(root + QStringLiteral("scalable/apps"), name + QStringLiteral(".svg"),
+                 orbalon::ui::WindowIconSvg().toUtf8())) {
     return 1;
   }
   return 0;

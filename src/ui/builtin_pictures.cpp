@@ -1,9 +1,10 @@
 #include "ui/builtin_pictures.h"
 
+#include "ui/window_icon.h"
+
 #include <QBitmap>
 #include <QPainter>
 #include <QPixmap>
-#include <QPolygon>
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -23,48 +24,18 @@ QImage ToPalette(const QImage& image) {
 }  // namespace
 
 QImage WindowIconImage() {
-  QImage image(32, 32, QImage::Format_ARGB32);
-  image.fill(Qt::transparent);
-  QPainter p(&image);
-  p.setRenderHint(QPainter::Antialiasing, false);
-  p.setPen(Qt::NoPen);
-
-  const QColor lilac(0xD8, 0xC4, 0xF0);
-  const QColor lilacShade(0xB0, 0x98, 0xD8);
-  const QColor pink(0xF4, 0xA0, 0xC8);
-  const QColor khaki(0xC8, 0xB8, 0x70);
-  const QColor khakiDark(0x98, 0x88, 0x48);
-
-  // Swept wings, khaki, with pink tips.
-  p.setBrush(khaki);
-  p.drawPolygon(QPolygon({QPoint(15, 10), QPoint(3, 24), QPoint(3, 27),
-                          QPoint(15, 22)}));
-  p.drawPolygon(QPolygon({QPoint(16, 10), QPoint(28, 24), QPoint(28, 27),
-                          QPoint(16, 22)}));
-  p.setBrush(pink);
-  p.drawRect(2, 22, 2, 6);
-  p.drawRect(28, 22, 2, 6);
-
-  // The hull: a long pale lilac body with a pointed nose.
-  p.setBrush(lilac);
-  p.drawPolygon(QPolygon({QPoint(15, 1), QPoint(16, 1), QPoint(19, 8),
-                          QPoint(19, 26), QPoint(12, 26), QPoint(12, 8)}));
-  p.setBrush(lilacShade);
-  p.drawRect(17, 9, 2, 17);
-
-  // Cockpit canopy.
-  p.setBrush(pink);
-  p.drawEllipse(QRect(14, 7, 4, 6));
-
-  // Engines and their exhaust.
-  p.setBrush(khakiDark);
-  p.drawRect(11, 26, 4, 3);
-  p.drawRect(17, 26, 4, 3);
-  p.setBrush(pink);
-  p.drawRect(12, 29, 2, 2);
-  p.drawRect(18, 29, 2, 2);
-  p.end();
-  return ToPalette(image);
+  // The drawing has a dozen flat colours: a palette of exactly those keeps
+  // them as drawn.
+  const QImage drawn = DrawWindowIcon(32);
+  QList<QRgb> colours;
+  for (int y = 0; y < drawn.height(); ++y) {
+    for (int x = 0; x < drawn.width(); ++x) {
+      const QRgb c = drawn.pixel(x, y);
+      if (!colours.contains(c)) colours.append(c);
+    }
+  }
+  if (colours.size() > 256) return ToPalette(drawn);
+  return drawn.convertToFormat(QImage::Format_Indexed8, colours, Qt::AvoidDither);
 }
 
 QIcon WindowIcon() { return QIcon(QPixmap::fromImage(WindowIconImage())); }
