@@ -3,7 +3,7 @@
 # normal build, once with AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/setup.sh
+scripts/setup.sh --test
 jobs=$(nproc)
 
 cmake -S . -B build -DBUILD_TESTING=ON

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Builds the Debian package from the build with CPack and inspects it:
+# its control fields (name, section, the soundfont and the libraries among
+# its dependencies), that every file lies under /usr (none under
+# /usr/local), and, unpacked, the same complete tree as an install.
+#   deb_test.sh <build dir> <scratch dir>
+set -euo pipefail
+build=$1 scratch=$2
+here=$(cd "$(dirname "$0")" && pwd)
+rm -rf "$scratch"
+mkdir -p "$scratch"
+
+cpack --config "$build/CPackConfig.cmake" -G DEB -B "$scratch" >"$scratch/cpack.log" 2>&1 ||
+  { cat "$scratch/cpack.log"; exit 1; }
+debs=("$scratch"/orbalon_*.deb)
+deb=${debs[0]}
+[ -f "$deb" ] || { echo "FAULT: no package written"; cat "$scratch/cpack.log"; exit 1; }
+echo "package: $(basename "$deb")"
+status=0
+
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = orbalon ] || { echo "FAULT: Package: $(field Package)"; status=1; }
+[ "$(field Section)" = games ] || { echo "FAULT: Section: $(field Section)"; status=1; }
+depends=$(field Depends)
+echo "Depends: $depends"
+for needed in timgm6mb-soundfont libqt6widgets6 libqt6gui6 libsdl2-mixer-2.0-0 libsdl2-2.0-0 libc6; do
+  grep -qE "(^|[ ,|])$needed( |,|$)" <<<"$depends" || { echo "FAULT: Depends lacks $needed"; status=1; }
+done
+info=$(dpkg-deb -I "$deb")
+grep -qE ' (preinst|postinst|prerm|postrm) ' <<<"$info" &&
+  { echo "FAULT: the package has maintainer scripts"; status=1; }
+
+contents=$(dpkg-deb -c "$deb")
+bad=$(awk '{print $6}' <<<"$contents" | grep -v '^\./usr/' | grep -vx '\./' || true)
+[ -z "$bad" ] || { echo "FAULT: files outside /usr:"; echo "$bad"; status=1; }
+grep -q ' \./usr/local/' <<<"$contents" && { echo "FAULT: files under /usr/local"; status=1; }
+grep -qF './usr/bin/orbalon -> ../lib/orbalon/orbalon' <<<"$contents" ||
+  { echo "FAULT: no link /usr/bin/orbalon -> ../lib/orbalon/orbalon"; status=1; }
+
+dpkg-deb -x "$deb" "$scratch/root"
+"$here/check_tree.sh" "$scratch/root/usr" "$build" || status=1
+
+rm -rf "$scratch"
+exit $status
