@@ -9,6 +9,15 @@ build=$1 scratch=$2
 here=$(cd "$(dirname "$0")" && pwd)
 rm -rf "$scratch"
 mkdir -p "$scratch"
+# Installing rewrites the build's install_manifest.txt: keep the one of the
+# user's own install.
+manifest=$build/install_manifest.txt
+if [ -f "$manifest" ]; then cp -p "$manifest" "$scratch/manifest.saved"; fi
+restore() {
+  if [ -f "$scratch/manifest.saved" ]; then mv -f "$scratch/manifest.saved" "$manifest"; else rm -f "$manifest"; fi
+  rm -rf "$scratch"
+}
+trap restore EXIT
 
 cpack --config "$build/CPackConfig.cmake" -G DEB -B "$scratch" >"$scratch/cpack.log" 2>&1 ||
   { cat "$scratch/cpack.log"; exit 1; }
@@ -40,5 +49,4 @@ grep -qF './usr/bin/orbalon -> ../lib/orbalon/orbalon' <<<"$contents" ||
 dpkg-deb -x "$deb" "$scratch/root"
 "$here/check_tree.sh" "$scratch/root/usr" "$build" || status=1
 
-rm -rf "$scratch"
 exit $status

@@ -9,6 +9,15 @@ build=$1 scratch=$2
 here=$(cd "$(dirname "$0")" && pwd)
 rm -rf "$scratch"
 mkdir -p "$scratch/cwd"
+# Installing rewrites the build's install_manifest.txt: keep the one of the
+# user's own install.
+manifest=$build/install_manifest.txt
+if [ -f "$manifest" ]; then cp -p "$manifest" "$scratch/manifest.saved"; fi
+restore() {
+  if [ -f "$scratch/manifest.saved" ]; then mv -f "$scratch/manifest.saved" "$manifest"; else rm -f "$manifest"; fi
+  rm -rf "$scratch"
+}
+trap restore EXIT
 
 outside() {  # files under $1 that are not under $2
   find "$1" \( -type f -o -type l \) | while read -r f; do
@@ -50,5 +59,4 @@ while read -r f; do
 done < "$build/install_manifest.txt"
 starts "$scratch/home/.local/bin/orbalon" || status=1
 
-rm -rf "$scratch"
 exit $status
