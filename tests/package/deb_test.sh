@@ -3,9 +3,9 @@
 # its control fields (name, section, the soundfont and the libraries among
 # its dependencies), that every file lies under /usr (none under
 # /usr/local), and, unpacked, the same complete tree as an install.
-#   deb_test.sh <build dir> <scratch dir>
+#   deb_test.sh <build dir> <scratch dir> [cpack]
 set -euo pipefail
-build=$1 scratch=$2
+build=$1 scratch=$2 cpack=${3:-cpack}
 here=$(cd "$(dirname "$0")" && pwd)
 rm -rf "$scratch"
 mkdir -p "$scratch"
@@ -19,7 +19,7 @@ restore() {
 }
 trap restore EXIT
 
-cpack --config "$build/CPackConfig.cmake" -G DEB -B "$scratch" >"$scratch/cpack.log" 2>&1 ||
+"$cpack" --config "$build/CPackConfig.cmake" -G DEB -B "$scratch" >"$scratch/cpack.log" 2>&1 ||
   { cat "$scratch/cpack.log"; exit 1; }
 debs=("$scratch"/orbalon_*.deb)
 deb=${debs[0]}

@@ -3,9 +3,9 @@
 # /usr) and as a user does (a prefix in the home directory), and checks that
 # each tree is complete, that nothing lands outside the prefix and that the
 # installed command starts the game from another working directory.
-#   install_test.sh <build dir> <scratch dir>
+#   install_test.sh <build dir> <scratch dir> [cmake]
 set -euo pipefail
-build=$1 scratch=$2
+build=$1 scratch=$2 cmake=${3:-cmake}
 here=$(cd "$(dirname "$0")" && pwd)
 rm -rf "$scratch"
 mkdir -p "$scratch/cwd"
@@ -39,7 +39,7 @@ starts() {  # the installed command starts and keeps running
 
 status=0
 echo "== staged: DESTDIR=$scratch/stage, prefix /usr"
-DESTDIR="$scratch/stage" cmake --install "$build" --prefix /usr >/dev/null
+DESTDIR="$scratch/stage" "$cmake" --install "$build" --prefix /usr >/dev/null
 bad=$(outside "$scratch/stage" "$scratch/stage/usr")
 [ -z "$bad" ] || { echo "FAULT: outside /usr:"; echo "$bad"; status=1; }
 "$here/check_tree.sh" "$scratch/stage/usr" "$build" || status=1
@@ -50,7 +50,7 @@ starts "$scratch/stage/usr/bin/orbalon" || status=1
 
 echo "== user: prefix $scratch/home/.local"
 mkdir -p "$scratch/home"
-cmake --install "$build" --prefix "$scratch/home/.local" >/dev/null
+"$cmake" --install "$build" --prefix "$scratch/home/.local" >/dev/null
 bad=$(outside "$scratch/home" "$scratch/home/.local")
 [ -z "$bad" ] || { echo "FAULT: outside the prefix:"; echo "$bad"; status=1; }
 "$here/check_tree.sh" "$scratch/home/.local" "$build" || status=1
