@@ -1,7 +1,8 @@
 # The Debian package: cmake --build build --target package writes
 # build/orbalon_<version>_<arch>.deb from the install rules (dist/), for the
-# prefix /usr. Its library dependencies come from dpkg-shlibdeps; the
-# soundfont the music is played with is added by hand.
+# DEB generator's prefix /usr. Its library dependencies come from
+# dpkg-shlibdeps; the soundfont the music is played with is added by hand.
+# cmake --build build --target package_source writes the source tarball.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME orbalon)
 set(CPACK_PACKAGE_VENDOR "The Orbalon developers")
@@ -12,7 +13,6 @@ set(CPACK_PACKAGE_DESCRIPTION
 You steer the blue player with the pointer and fire your beam at the sphere;
 a hit turns the sphere toward the computer's red player. When the sphere
 touches a player, the other player wins the round. Ten rounds make a game.")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
