@@ -46,7 +46,8 @@ class OrbalonWindow : public QWidget, public Platform {
   bool Closed() const { return closed_; }
 
   // Shows the message of a picture that cannot be read before the program
-  // stops; a message box unless told otherwise.
+  // stops; a message box unless told otherwise. While it is shown the game
+  // is stopped: its events are still delivered, but reach no handler.
   void SetErrorDialog(std::function<void(const std::string&)> dialog) {
     errorDialog_ = std::move(dialog);
   }
@@ -85,7 +86,9 @@ class OrbalonWindow : public QWidget, public Platform {
   void ConnectHandlers();
   void CentreOnScreen();
   // Runs a game handler at the edge of event handling: nothing once the
-  // window is closed, and a picture that cannot be read stops the program.
+  // window is closed or the game stopped. A picture that cannot be read
+  // stops the game (timers, sound, music, every handler) and then the
+  // program.
   void Handle(const std::function<void()>& handler);
 
   std::string programDir_;
@@ -105,6 +108,7 @@ class OrbalonWindow : public QWidget, public Platform {
   std::map<Element, std::string> tags_;
 
   bool closed_ = false;
+  bool stopped_ = false;  // a picture failure has been reported
   bool hidingPanel_ = false;
   std::function<void(const std::string&)> errorDialog_;
 };
