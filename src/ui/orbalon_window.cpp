@@ -131,6 +131,8 @@ void OrbalonWindow::BuildElements() {
     previous = box;
   }
 
+  DescribeForScreenReaders();
+
   for (Element element :
        {Element::Timer1, Element::PhaserMove, Element::Phaser2Move, Element::GameTimer}) {
     auto* timer = new QTimer(this);
@@ -138,6 +140,41 @@ void OrbalonWindow::BuildElements() {
     timers_[element] = timer;
   }
   timers_[Element::Timer1]->start(10);
+}
+
+void OrbalonWindow::DescribeForScreenReaders() {
+  // The scores read with whose they are; the captions and buttons read as
+  // they stand.
+  labels_[Element::Player1Score]->SetSpokenLabel(QStringLiteral("Computer's score"));
+  labels_[Element::Player2Score]->SetSpokenLabel(QStringLiteral("Your score"));
+  const std::pair<Element, const char*> descriptions[] = {
+      {Element::Command1, "Starts the next round"},
+      {Element::Command2, "Starts a new game of ten rounds"},
+      {Element::GameRounds, "The round"},
+      {Element::Message, "What the game says"},
+      {Element::Player1Score, "Rounds won by the computer"},
+      {Element::Player2Score, "Rounds won by you"},
+      {Element::Label7, "Keeps the settings"},
+      {Element::Label8, "Leaves the settings as they were"},
+  };
+  for (const auto& [element, text] : descriptions)
+    labels_[element]->setAccessibleDescription(QString::fromUtf8(text));
+
+  // Each box of the panel is named by the label in front of it, and says
+  // its unit.
+  const std::pair<Element, Element> boxLabels[] = {
+      {Element::SetSphereSpeed, Element::Label3},
+      {Element::SetPlayer, Element::Label6},
+      {Element::SetOpponent, Element::Label4},
+      {Element::SetFrequency, Element::Label5},
+  };
+  for (const auto& [box, label] : boxLabels) {
+    labels_[label]->setBuddy(boxes_[box]);
+    boxes_[box]->setAccessibleDescription(QStringLiteral("per cent"));
+  }
+  field_->setAccessibleName(QStringLiteral("Play field"));
+  scene_->setAccessibleName(QStringLiteral("Picture"));
+  configure_->setAccessibleName(QStringLiteral("Orbalon Configuration"));
 }
 
 void OrbalonWindow::ConnectHandlers() {

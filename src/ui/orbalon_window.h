@@ -84,6 +84,8 @@ class OrbalonWindow : public QWidget, public Platform {
  private:
   void BuildElements();
   void ConnectHandlers();
+  // Names, roles and descriptions in the accessibility tree.
+  void DescribeForScreenReaders();
   void CentreOnScreen();
   // Runs a game handler at the edge of event handling: nothing once the
   // window is closed or the game stopped. A picture that cannot be read
