@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QScreen>
+#include <QWindow>
 
 #include "media/picture_error.h"
 #include "ui/builtin_pictures.h"
@@ -16,6 +17,7 @@
 #include "ui/label_element.h"
 #include "ui/picture_area.h"
 #include "ui/window_layout.h"
+#include "ui/x11_frame.h"
 
 namespace orbalon::ui {
 
@@ -73,9 +75,15 @@ OrbalonWindow::OrbalonWindow(std::string programDir)
   BuildElements();
   ConnectHandlers();
 
-  // Start-up: the window centres itself, then the game's load handler sets
-  // the background, places the players and shows the title.
-  CentreOnScreen();
+  // Start-up: the window centres itself with its outer size (under X11 the
+  // window manager is asked for its frame before the window shows, so that
+  // it does not jump), then the game's load handler sets the background,
+  // places the players and shows the title.
+  if (OnX11()) {
+    SetToolWindowHints(this);
+    windowHandle()->installEventFilter(this);
+  }
+  frameKnown_ = CentreOnScreen(RequestFrameExtents(this, kFrameAnswerMs));
   Handle([this] { game_.Form_Load(); });
   field_->setFocus(Qt::OtherFocusReason);
 }
@@ -223,12 +231,35 @@ void OrbalonWindow::ConnectHandlers() {
   }
 }
 
-void OrbalonWindow::CentreOnScreen() {
+bool OrbalonWindow::CentreOnScreen(std::optional<QMargins> frame) {
   const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-  if (!screen) return;
+  if (!screen) return false;
   const QRect s = screen->geometry();
-  const QSize outer = frameGeometry().size();
-  move(s.left() + (s.width() - outer.width()) / 2, s.top() + (s.height() - outer.height()) / 2);
+  const QSize outer = frame ? size().grownBy(*frame) : frameGeometry().size();
+  const QPoint corner(s.left() + (s.width() - outer.width()) / 2,
+                      s.top() + (s.height() - outer.height()) / 2);
+  if (!frame) {
+    move(corner);  // the frame's corner, as far as Qt knows the frame
+    return false;
+  }
+  // The window itself sits inside its frame: placed so, the window manager
+  // puts it there as it is.
+  setGeometry(QRect(corner + QPoint(frame->left(), frame->top()), size()));
+  return true;
+}
+
+bool OrbalonWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == windowHandle() && event->type() == QEvent::Expose && !shownOnce_ &&
+      windowHandle()->isExposed()) {
+    shownOnce_ = true;
+    // A window manager that could not tell its frame beforehand has drawn
+    // it now: centre the outer frame after all.
+    if (!frameKnown_) frameKnown_ = CentreOnScreen(FrameExtents(this));
+    // A toolbar-like window gets no focus of its own from some window
+    // managers; the game window asks for it as any program's first window.
+    activateWindow();
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void OrbalonWindow::Handle(const std::function<void()>& handler) {
