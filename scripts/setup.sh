@@ -7,12 +7,14 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   qt6-base-dev libgl-dev              # window, pictures, the asset generator's drawing
+  libxcb1-dev                         # the window's frame hints under X11
   libsdl2-dev libsdl2-mixer-dev       # wave playback and MIDI (FluidSynth backend)
   timgm6mb-soundfont                  # General MIDI soundfont for the music
   libsndfile1-dev                     # writing and reading the wave files
   libgtest-dev googletest             # unit tests
   fonts-dejavu-core                   # a font for captions on a bare machine
   xvfb xauth xdotool imagemagick x11-utils openbox   # end-to-end test under a virtual display
+  libx11-dev libxfixes-dev            # reading the pointer image back from the X server
 )
 
 missing=()
