@@ -11,6 +11,7 @@ packages=(
   build-essential cmake pkg-config    # compiler and build; dpkg-dev for the Debian package
   qt6-base-dev                        # the window, pictures, the asset generator's drawing
   qt6-wayland                         # the window on a Wayland desktop without X11
+  libxcb1-dev                         # the window's frame hints under X11
   libsdl2-dev libsdl2-mixer-dev       # wave playback and MIDI (FluidSynth backend)
   timgm6mb-soundfont                  # General MIDI soundfont for the music
   libsndfile1-dev                     # writing the generated wave files
@@ -21,6 +22,7 @@ test_packages=(
   libgtest-dev                        # unit tests (GoogleTest)
   xvfb xauth xdotool imagemagick x11-utils openbox   # end-to-end test under a virtual display
   appstream desktop-file-utils        # checking the desktop entry and the AppStream metainfo
+  libx11-dev libxfixes-dev            # reading the pointer image back from the X server
 )
 
 case "${1:-}" in

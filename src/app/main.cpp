@@ -1,10 +1,16 @@
 // Orbalon: creates the game window, shows it and runs until it is closed.
+#include <unistd.h>
+
 #include <QApplication>
+#include <QByteArray>
+#include <QList>
+#include <QString>
 #include <cstdio>
 
 #include "ui/orbalon_window.h"
 
 namespace {
+
 // Qt aborts with a core dump when it finds no display; say so plainly
 // instead.
 bool HasDisplay() {
@@ -12,6 +18,56 @@ bool HasDisplay() {
          !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
          !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
 }
+
+// While the application starts, Qt's talk about its platform plugins is
+// held back, and its fatal failure to open any of them (a dead display, an
+// unknown QT_QPA_PLATFORM, a plugin that cannot load) becomes a plain
+// message and exit status 1 instead of an abort with a core dump. Once the
+// window system is open, the held messages are passed on as Qt would have
+// written them.
+struct HeldMessage {
+  QtMsgType type;
+  QByteArray category;
+  QString text;
+};
+QtMessageHandler previousHandler = nullptr;
+QList<HeldMessage> heldMessages;
+
+void SayNoDesktop() {
+  QByteArray where;
+  for (const char* name : {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "DISPLAY"}) {
+    if (qEnvironmentVariableIsEmpty(name)) continue;
+    if (!where.isEmpty()) where += ", ";
+    where += QByteArray(name) + "=\"" + qgetenv(name) + "\"";
+  }
+  std::fprintf(stderr, "Orbalon cannot open its window: no desktop could be reached (%s).\n",
+               where.constData());
+  std::fflush(stderr);
+}
+
+void StartupMessages(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (type == QtFatalMsg && text.contains(QLatin1String("no Qt platform plugin could be initialized"))) {
+    SayNoDesktop();
+    _exit(1);
+  }
+  const QByteArray category = context.category ? QByteArray(context.category) : QByteArray();
+  if (type != QtFatalMsg && category.startsWith("qt.qpa.")) {
+    heldMessages.append({type, category, text});
+    return;
+  }
+  if (previousHandler) previousHandler(type, context, text);
+}
+
+void EndStartupMessages() {
+  qInstallMessageHandler(previousHandler);
+  for (const HeldMessage& m : heldMessages) {
+    const QMessageLogContext context(nullptr, 0, nullptr, m.category.constData());
+    if (previousHandler) previousHandler(m.type, context, m.text);
+    else qt_message_output(m.type, context, m.text);
+  }
+  heldMessages.clear();
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -21,7 +77,10 @@ int main(int argc, char* argv[]) {
                stderr);
     return 1;
   }
+  previousHandler = qInstallMessageHandler(StartupMessages);
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.orbalon.Orbalon"));
   QApplication app(argc, argv);
+  EndStartupMessages();
   QApplication::setApplicationName(QStringLiteral("Orbalon"));
   orbalon::ui::OrbalonWindow window;
   window.show();

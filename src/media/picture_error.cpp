@@ -66,10 +66,15 @@ std::string DescribeUnreadablePicture(const std::string& resolved) {
 void StopOnPictureError(
     const PictureError& error,
     const std::function<void(const std::string&)>& showDialog) {
+  // Only the first failure is shown: one that is reported while its box is
+  // up (the box runs events of its own) ends the program at once.
+  static bool stopping = false;
+  const bool first = !stopping;
+  stopping = true;
   const std::string text = error.what();
   std::fprintf(stderr, "%s\n", text.c_str());
   std::fflush(stderr);
-  if (showDialog) {
+  if (first && showDialog) {
     try {
       showDialog(text);
     } catch (...) {

@@ -260,4 +260,10 @@ void SoundSystem::PlayWave(const std::string& path, bool synchronous) {
   impl_->Play(path, synchronous);
 }
 
+void SoundSystem::SilenceAll() {
+  if (!impl_->device) return;
+  Mix_HaltChannel(-1);  // the finished chunks are freed by the next play or the close
+  Mix_HaltMusic();
+}
+
 }  // namespace orbalon::media

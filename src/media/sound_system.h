@@ -38,6 +38,10 @@ class SoundSystem {
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
+
+ public:
+  // Halts at once every wave that sounds and the music.
+  void SilenceAll();
 };
 
 }  // namespace orbalon::media

@@ -81,10 +81,17 @@ QImage HandPointerImage() {
 
 QCursor HandPointer() {
   const QImage hand = HandPointerImage();
-  // A monochrome pointer: bit 1 of the bitmap is black, bit 0 white; the
-  // mask says which pixels are drawn at all.
+  // A monochrome pointer: bit 1 of the bitmap is black, bit 0 white; bit 1
+  // of the mask says that the pixel is drawn at all. Index 1 must be Qt's
+  // color1 (black) and index 0 color0 (white) in both pictures: a fresh
+  // mono image has them the other way round, and QBitmap::fromImage then
+  // inverts every bit, which turns the hand into a black square with a
+  // see-through hand in it.
+  const QList<QRgb> bitColours = {qRgb(255, 255, 255), qRgb(0, 0, 0)};
   QImage bits(32, 32, QImage::Format_Mono);
   QImage mask(32, 32, QImage::Format_Mono);
+  bits.setColorTable(bitColours);
+  mask.setColorTable(bitColours);
   bits.fill(0);
   mask.fill(0);
   for (int y = 0; y < 32; ++y) {

@@ -1,10 +1,67 @@
 #include "ui/label_element.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QMouseEvent>
 
 #include "ui/builtin_pictures.h"
 
 namespace orbalon::ui {
+
+namespace {
+
+// The label as the accessibility tree shows it.
+class LabelAccessible : public QAccessibleWidget {
+ public:
+  explicit LabelAccessible(LabelElement* label)
+      : QAccessibleWidget(label, QAccessible::StaticText) {}
+
+  LabelElement* Label() const { return static_cast<LabelElement*>(widget()); }
+
+  QAccessible::Role role() const override {
+    return Label()->IsButton() ? QAccessible::Button : QAccessible::StaticText;
+  }
+
+  QString text(QAccessible::Text t) const override {
+    switch (t) {
+      case QAccessible::Name: return Label()->SpokenName();
+      case QAccessible::Value: return Label()->IsButton() ? QString() : Label()->text();
+      default: return QAccessibleWidget::text(t);
+    }
+  }
+
+  QStringList actionNames() const override {
+    QStringList names = QAccessibleWidget::actionNames();
+    if (Label()->IsButton()) names.prepend(pressAction());
+    return names;
+  }
+
+  void doAction(const QString& action) override {
+    if (action == pressAction() && Label()->IsButton()) {
+      Label()->Press();
+      return;
+    }
+    QAccessibleWidget::doAction(action);
+  }
+};
+
+QAccessibleInterface* LabelAccessibleFactory(const QString& className, QObject* object) {
+  if (className != QLatin1String("QLabel")) return nullptr;
+  auto* label = dynamic_cast<LabelElement*>(object);
+  return label ? new LabelAccessible(label) : nullptr;
+}
+
+// Ours comes before Qt's own interface for labels (the last factory
+// installed is asked first), also for a label whose plain interface was
+// made while it was being built.
+void UseLabelAccessible(LabelElement* label) {
+  QAccessible::installFactory(LabelAccessibleFactory);
+  QAccessibleInterface* existing = QAccessible::queryAccessibleInterface(label);
+  if (existing && !dynamic_cast<LabelAccessible*>(existing))
+    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(existing));
+}
+
+}  // namespace
 
 LabelElement::LabelElement(QWidget* parent, const LabelLayout& layout)
     : QLabel(parent), autoSize_(layout.autoSize) {
@@ -25,6 +82,13 @@ LabelElement::LabelElement(QWidget* parent, const LabelLayout& layout)
   if (layout.hand) setCursor(HandPointer());
   setGeometry(layout.rect.Pixels());
   SetCaption(QString::fromUtf8(layout.caption));
+  UseLabelAccessible(this);
+}
+
+QString LabelElement::SpokenName() const {
+  if (!accessibleName().isEmpty()) return accessibleName();
+  if (spokenLabel_.isEmpty()) return text();
+  return spokenLabel_ + QStringLiteral(": ") + text();
 }
 
 void LabelElement::SetCaption(const QString& caption) {

@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QScreen>
+#include <QWindow>
 
 #include "media/picture_error.h"
 #include "ui/builtin_pictures.h"
@@ -16,6 +17,7 @@
 #include "ui/label_element.h"
 #include "ui/picture_area.h"
 #include "ui/window_layout.h"
+#include "ui/x11_frame.h"
 
 namespace orbalon::ui {
 
@@ -73,9 +75,15 @@ OrbalonWindow::OrbalonWindow(std::string programDir)
   BuildElements();
   ConnectHandlers();
 
-  // Start-up: the window centres itself, then the game's load handler sets
-  // the background, places the players and shows the title.
-  CentreOnScreen();
+  // Start-up: the window centres itself with its outer size (under X11 the
+  // window manager is asked for its frame before the window shows, so that
+  // it does not jump), then the game's load handler sets the background,
+  // places the players and shows the title.
+  if (OnX11()) {
+    SetToolWindowHints(this);
+    windowHandle()->installEventFilter(this);
+  }
+  frameKnown_ = CentreOnScreen(RequestFrameExtents(this, kFrameAnswerMs));
   Handle([this] { game_.Form_Load(); });
   field_->setFocus(Qt::OtherFocusReason);
 }
@@ -131,6 +139,8 @@ void OrbalonWindow::BuildElements() {
     previous = box;
   }
 
+  DescribeForScreenReaders();
+
   for (Element element :
        {Element::Timer1, Element::PhaserMove, Element::Phaser2Move, Element::GameTimer}) {
     auto* timer = new QTimer(this);
@@ -138,6 +148,41 @@ void OrbalonWindow::BuildElements() {
     timers_[element] = timer;
   }
   timers_[Element::Timer1]->start(10);
+}
+
+void OrbalonWindow::DescribeForScreenReaders() {
+  // The scores read with whose they are; the captions and buttons read as
+  // they stand.
+  labels_[Element::Player1Score]->SetSpokenLabel(QStringLiteral("Computer's score"));
+  labels_[Element::Player2Score]->SetSpokenLabel(QStringLiteral("Your score"));
+  const std::pair<Element, const char*> descriptions[] = {
+      {Element::Command1, "Starts the next round"},
+      {Element::Command2, "Starts a new game of ten rounds"},
+      {Element::GameRounds, "The round"},
+      {Element::Message, "What the game says"},
+      {Element::Player1Score, "Rounds won by the computer"},
+      {Element::Player2Score, "Rounds won by you"},
+      {Element::Label7, "Keeps the settings"},
+      {Element::Label8, "Leaves the settings as they were"},
+  };
+  for (const auto& [element, text] : descriptions)
+    labels_[element]->setAccessibleDescription(QString::fromUtf8(text));
+
+  // Each box of the panel is named by the label in front of it, and says
+  // its unit.
+  const std::pair<Element, Element> boxLabels[] = {
+      {Element::SetSphereSpeed, Element::Label3},
+      {Element::SetPlayer, Element::Label6},
+      {Element::SetOpponent, Element::Label4},
+      {Element::SetFrequency, Element::Label5},
+  };
+  for (const auto& [box, label] : boxLabels) {
+    labels_[label]->setBuddy(boxes_[box]);
+    boxes_[box]->setAccessibleDescription(QStringLiteral("per cent"));
+  }
+  field_->setAccessibleName(QStringLiteral("Play field"));
+  scene_->setAccessibleName(QStringLiteral("Picture"));
+  configure_->setAccessibleName(QStringLiteral("Orbalon Configuration"));
 }
 
 void OrbalonWindow::ConnectHandlers() {
@@ -186,19 +231,47 @@ void OrbalonWindow::ConnectHandlers() {
   }
 }
 
-void OrbalonWindow::CentreOnScreen() {
+bool OrbalonWindow::CentreOnScreen(std::optional<QMargins> frame) {
   const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-  if (!screen) return;
+  if (!screen) return false;
   const QRect s = screen->geometry();
-  const QSize outer = frameGeometry().size();
-  move(s.left() + (s.width() - outer.width()) / 2, s.top() + (s.height() - outer.height()) / 2);
+  const QSize outer = frame ? size().grownBy(*frame) : frameGeometry().size();
+  const QPoint corner(s.left() + (s.width() - outer.width()) / 2,
+                      s.top() + (s.height() - outer.height()) / 2);
+  if (!frame) {
+    move(corner);  // the frame's corner, as far as Qt knows the frame
+    return false;
+  }
+  // The window itself sits inside its frame: placed so, the window manager
+  // puts it there as it is.
+  setGeometry(QRect(corner + QPoint(frame->left(), frame->top()), size()));
+  return true;
+}
+
+bool OrbalonWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == windowHandle() && event->type() == QEvent::Expose && !shownOnce_ &&
+      windowHandle()->isExposed()) {
+    shownOnce_ = true;
+    // A window manager that could not tell its frame beforehand has drawn
+    // it now: centre the outer frame after all.
+    if (!frameKnown_) frameKnown_ = CentreOnScreen(FrameExtents(this));
+    // A toolbar-like window gets no focus of its own from some window
+    // managers; the game window asks for it as any program's first window.
+    activateWindow();
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void OrbalonWindow::Handle(const std::function<void()>& handler) {
-  if (closed_) return;
+  if (closed_ || stopped_) return;
   try {
     handler();
   } catch (const media::PictureError& error) {
+    // The game is over from here on: while the error box waits for the
+    // user, no timer ticks, nothing sounds and no event reaches the game.
+    stopped_ = true;
+    for (auto& [element, timer] : timers_) timer->stop();
+    sound_.SilenceAll();
     media::StopOnPictureError(error, errorDialog_);
   }
 }

@@ -5,11 +5,13 @@
 // its elements to the game's handlers.
 #pragma once
 
+#include <QMargins>
 #include <QTimer>
 #include <QWidget>
 #include <array>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "game/orbalon.h"
@@ -46,7 +48,8 @@ class OrbalonWindow : public QWidget, public Platform {
   bool Closed() const { return closed_; }
 
   // Shows the message of a picture that cannot be read before the program
-  // stops; a message box unless told otherwise.
+  // stops; a message box unless told otherwise. While it is shown the game
+  // is stopped: its events are still delivered, but reach no handler.
   void SetErrorDialog(std::function<void(const std::string&)> dialog) {
     errorDialog_ = std::move(dialog);
   }
@@ -79,13 +82,20 @@ class OrbalonWindow : public QWidget, public Platform {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildElements();
   void ConnectHandlers();
-  void CentreOnScreen();
+  // Names, roles and descriptions in the accessibility tree.
+  void DescribeForScreenReaders();
+  // Centres the window's outer frame on its screen: the window and `frame`
+  // around it, or the frame Qt knows of. True when `frame` was given.
+  bool CentreOnScreen(std::optional<QMargins> frame);
   // Runs a game handler at the edge of event handling: nothing once the
-  // window is closed, and a picture that cannot be read stops the program.
+  // window is closed or the game stopped. A picture that cannot be read
+  // stops the game (timers, sound, music, every handler) and then the
+  // program.
   void Handle(const std::function<void()>& handler);
 
   std::string programDir_;
@@ -104,7 +114,14 @@ class OrbalonWindow : public QWidget, public Platform {
   std::map<Element, QTimer*> timers_;
   std::map<Element, std::string> tags_;
 
+  // How long the window manager may take to tell its frame before the
+  // window shows.
+  static constexpr int kFrameAnswerMs = 1000;
+  bool frameKnown_ = false;  // the window was centred with its frame
+  bool shownOnce_ = false;
+
   bool closed_ = false;
+  bool stopped_ = false;  // a picture failure has been reported
   bool hidingPanel_ = false;
   std::function<void(const std::string&)> errorDialog_;
 };

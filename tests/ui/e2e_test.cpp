@@ -303,6 +303,173 @@ TEST_F(EndToEndTest, PlayedAsAUser) {
   EXPECT_EQ(game_.exitCode(), 0) << game_.readAllStandardError().toStdString();
 }
 
+// The numbers of an xwininfo report.
+int InfoNumber(const QString& info, const char* label) {
+  const QRegularExpression re(QString(label) + R"(:\s*(-?\d+))");
+  return re.match(info).captured(1).toInt();
+}
+
+// The window's frame as the window manager drew it: the window it put the
+// game's window into.
+QRect FrameOf(const QString& window) {
+  const QString tree = RunTool(Tool("xwininfo"), {"-tree", "-id", window});
+  const QString parent =
+      QRegularExpression(R"(Parent window id:\s*(0x[0-9a-fA-F]+))").match(tree).captured(1);
+  const QString info = RunTool(Tool("xwininfo"), {"-id", parent});
+  return QRect(InfoNumber(info, "Absolute upper-left X"), InfoNumber(info, "Absolute upper-left Y"),
+               InfoNumber(info, "Width"), InfoNumber(info, "Height"));
+}
+
+TEST_F(EndToEndTest, TheWindowManagerFramesATaskBarlessToolWindowCentred) {
+  if (!haveWm_ || Tool("xprop").isEmpty()) GTEST_SKIP() << "no window manager or no xprop";
+  ASSERT_NO_FATAL_FAILURE(StartGame(program_));
+  const QString xprop = Tool("xprop");
+
+  // Where the frame is, from the moment the window shows: it never moves.
+  std::vector<QRect> frames;
+  for (int i = 0; i < 6; ++i) {
+    frames.push_back(FrameOf(window_));
+    QThread::msleep(200);
+  }
+  for (const QRect& f : frames) EXPECT_EQ(f, frames.front()) << "the window jumped";
+  const QRect frame = frames.back();
+  const QString root = RunTool(Tool("xwininfo"), {"-root"});
+  const QSize screen(InfoNumber(root, "Width"), InfoNumber(root, "Height"));
+  EXPECT_NEAR(frame.left() + frame.width() / 2.0, screen.width() / 2.0, 1.0);
+  EXPECT_NEAR(frame.top() + frame.height() / 2.0, screen.height() / 2.0, 1.0);
+  // The frame is the one the window manager announced, around the window.
+  const QString props = RunTool(xprop, {"-id", window_});
+  const QStringList extents =
+      QRegularExpression(R"(_NET_FRAME_EXTENTS\(CARDINAL\) = (\d+), (\d+), (\d+), (\d+))")
+          .match(props).capturedTexts();
+  ASSERT_EQ(extents.size(), 5) << props.toStdString();
+  EXPECT_EQ(frame.size(), client_.size() + QSize(extents[1].toInt() + extents[2].toInt(),
+                                                 extents[3].toInt() + extents[4].toInt()));
+  EXPECT_GT(extents[3].toInt(), 0) << "a title bar";
+
+  // Not in the task bar; moved and closed, never resized, minimised or
+  // maximised, as the window manager itself says.
+  const auto line = [&](const char* name) {
+    return QRegularExpression(QString("^") + name + R"(\(.*$)",
+                              QRegularExpression::MultilineOption)
+        .match(props).captured(0);
+  };
+  EXPECT_TRUE(line("_NET_WM_STATE").contains("_NET_WM_STATE_SKIP_TASKBAR")) << props.toStdString();
+  const QString actions = line("_NET_WM_ALLOWED_ACTIONS");
+  EXPECT_TRUE(actions.contains("_NET_WM_ACTION_CLOSE")) << actions.toStdString();
+  EXPECT_TRUE(actions.contains("_NET_WM_ACTION_MOVE")) << actions.toStdString();
+  for (const char* refused : {"_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ",
+                              "_NET_WM_ACTION_MAXIMIZE_VERT", "_NET_WM_ACTION_RESIZE",
+                              "_NET_WM_ACTION_FULLSCREEN"})
+    EXPECT_FALSE(actions.contains(refused)) << actions.toStdString();
+  // The Motif hints ask for the same: move and close; a border and a title.
+  const QStringList motif = line("_MOTIF_WM_HINTS").section('=', 1).split(',');
+  ASSERT_GE(motif.size(), 3) << props.toStdString();
+  bool ok = false;
+  const uint functions = motif[1].trimmed().toUInt(&ok, 16);
+  const uint decorations = motif[2].trimmed().toUInt(&ok, 16);
+  EXPECT_EQ(functions, 0x4u | 0x20u);  // move, close
+  EXPECT_EQ(decorations & (0x4u | 0x20u | 0x40u), 0u) << "no resize handles, no boxes";
+  EXPECT_EQ(decorations & (0x2u | 0x8u), 0x2u | 0x8u) << "a border and a title";
+  const QString sizes = RunTool(xprop, {"-id", window_, "WM_NORMAL_HINTS"});
+  EXPECT_TRUE(sizes.contains("minimum size: 520 by 456")) << sizes.toStdString();
+  EXPECT_TRUE(sizes.contains("maximum size: 520 by 456")) << sizes.toStdString();
+
+  // The window has the keyboard focus as it shows.
+  const QString focus = RunTool(Tool("xdotool"), {"getwindowfocus"}).trimmed();
+  EXPECT_EQ(focus.toULongLong(), window_.toULongLong());
+
+  const QImage shot = Screenshot("9-frame");
+  shot.copy(frame.adjusted(-10, -10, 10, 10)).save(shots_ + "/e2e-9-frame-only.png");
+}
+
+// The pointer image the X server shows, read back through XFixes.
+struct ServerCursor {
+  QImage image;  // ARGB
+  QPoint hotSpot;
+};
+
+std::optional<ServerCursor> ReadServerCursor() {
+  const QString tool = qEnvironmentVariable("ORBALON_CURSOR_TOOL");
+  if (tool.isEmpty()) return std::nullopt;
+  int status = -1;
+  const QStringList lines = RunTool(tool, {}, &status).split('\n', Qt::SkipEmptyParts);
+  if (status != 0 || lines.isEmpty()) return std::nullopt;
+  const QStringList head = lines[0].split(' ');
+  if (head.size() != 4) return std::nullopt;
+  ServerCursor cursor;
+  cursor.image = QImage(head[0].toInt(), head[1].toInt(), QImage::Format_ARGB32);
+  cursor.hotSpot = QPoint(head[2].toInt(), head[3].toInt());
+  for (int y = 0; y < cursor.image.height() && y + 1 < lines.size(); ++y) {
+    const QStringList row = lines[y + 1].split(' ');
+    for (int x = 0; x < cursor.image.width() && x < row.size(); ++x)
+      cursor.image.setPixel(x, y, row[x].toUInt(nullptr, 16));
+  }
+  return cursor;
+}
+
+TEST_F(EndToEndTest, OverALabelButtonThePointerIsAWhiteHandWithABlackOutline) {
+  if (qEnvironmentVariableIsEmpty("ORBALON_CURSOR_TOOL")) GTEST_SKIP() << "no XFixes reader";
+  ASSERT_NO_FATAL_FAILURE(StartGame(program_));
+  PointerTo(kNewGame);
+  std::optional<ServerCursor> cursor;
+  ASSERT_TRUE(WaitFor([&] {
+    cursor = ReadServerCursor();
+    return cursor && cursor->hotSpot == QPoint(6, 0);
+  }, 10000)) << "the hand did not show";
+  const QImage hand = cursor->image;
+  // For looking at: on a chequered ground, ten times its size.
+  QImage look(hand.size() * 10, QImage::Format_RGB32);
+  for (int y = 0; y < look.height(); ++y)
+    for (int x = 0; x < look.width(); ++x) {
+      const QRgb c = hand.pixel(x / 10, y / 10);
+      const int ground = ((x / 10 + y / 10) % 2) ? 0xC0 : 0x80;
+      const int a = qAlpha(c);
+      const auto mix = [&](int v) { return (v * a + ground * (255 - a)) / 255; };
+      look.setPixel(x, y, qRgb(mix(qRed(c)), mix(qGreen(c)), mix(qBlue(c))));
+    }
+  look.save(shots_ + "/e2e-10-hand-pointer.png");
+
+  ASSERT_EQ(hand.size(), QSize(32, 32));
+  int white = 0, black = 0, clear = 0;
+  const auto at = [&](int x, int y) { return hand.pixel(x, y); };
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 32; ++x) {
+      const QRgb c = at(x, y);
+      if (qAlpha(c) == 0) {
+        ++clear;
+        continue;
+      }
+      ASSERT_EQ(qAlpha(c), 255) << x << "," << y;
+      ASSERT_TRUE((c & 0xFFFFFF) == 0xFFFFFF || (c & 0xFFFFFF) == 0) << x << "," << y;
+      ((c & 0xFFFFFF) ? white : black)++;
+    }
+  }
+  EXPECT_GT(clear, 512) << "see-through around the hand";
+  EXPECT_GT(white, 150);
+  EXPECT_GT(white, black);
+  EXPECT_EQ(qAlpha(at(0, 0)), 0);
+  EXPECT_EQ(qAlpha(at(31, 31)), 0);
+  // The fingertip at the hot spot: outline, white below it.
+  EXPECT_EQ(at(6, 0), 0xFF000000u);
+  EXPECT_EQ(at(6, 1), 0xFFFFFFFFu);
+  // White is closed in by the outline everywhere.
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 32; ++x) {
+      if (at(x, y) != 0xFFFFFFFFu) continue;
+      for (QPoint n : {QPoint(x - 1, y), QPoint(x + 1, y), QPoint(x, y - 1), QPoint(x, y + 1)})
+        EXPECT_NE(qAlpha(at(n.x(), n.y())), 0) << "open at " << n.x() << "," << n.y();
+    }
+  }
+
+  // Over the window's background the hand is gone again.
+  PointerTo(kBackground);
+  EXPECT_TRUE(WaitFor([&] {
+    cursor = ReadServerCursor();
+    return cursor && cursor->image != hand;
+  }, 10000));
+}
+
 TEST_F(EndToEndTest, WithoutItsDataTheGameStopsAtTheFirstPlayerPicture) {
   // The program alone in a folder: no data beside it.
   QTemporaryDir dir;

@@ -22,8 +22,9 @@ TEST_F(StartupTest, OpensCentredWithTitleOverFieldAndPlayersPlaced) {
   EXPECT_FALSE(W().windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
   EXPECT_EQ(W().size(), QSize(520, 456));
   EXPECT_EQ(W().minimumSize(), W().maximumSize());
-  // Centred before it was first shown, when the frame's size was not yet
-  // known: off by no more than half the frame.
+  // Centred before it was first shown. Here no window manager draws a
+  // frame; under a real one the frame is known beforehand and the outer
+  // frame is centred (the end-to-end test checks it under openbox).
   const QRect screen = W().screen()->geometry();
   const QRect outer = W().frameGeometry();
   EXPECT_NEAR(outer.center().x(), screen.center().x(), (outer.width() - 520) / 2 + 1);

@@ -1,0 +1,154 @@
+#include "ui/x11_frame.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QThread>
+#include <QWidget>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+#include <vector>
+
+#if defined(ORBALON_HAVE_XCB)
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+#endif
+
+namespace orbalon::ui {
+
+#if defined(ORBALON_HAVE_XCB)
+
+namespace {
+
+xcb_connection_t* Connection() {
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
+  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+  return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
+  xcb_intern_atom_reply_t* reply =
+      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(name), name), nullptr);
+  const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+  std::free(reply);
+  return atom;
+}
+
+// The 32-bit items of a property, empty when it is not set as `type`.
+std::vector<std::uint32_t> Property(xcb_connection_t* c, xcb_window_t window, xcb_atom_t name,
+                                    xcb_atom_t type) {
+  std::vector<std::uint32_t> items;
+  xcb_get_property_reply_t* reply =
+      xcb_get_property_reply(c, xcb_get_property(c, 0, window, name, type, 0, 1024), nullptr);
+  if (reply && reply->type == type && reply->format == 32) {
+    const auto* data = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
+    items.assign(data, data + xcb_get_property_value_length(reply) / 4);
+  }
+  std::free(reply);
+  return items;
+}
+
+void SetProperty(xcb_connection_t* c, xcb_window_t window, xcb_atom_t name, xcb_atom_t type,
+                 const std::vector<std::uint32_t>& items) {
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, name, type, 32,
+                      static_cast<std::uint32_t>(items.size()), items.data());
+}
+
+xcb_window_t RootOf(xcb_connection_t* c, xcb_window_t window) {
+  xcb_query_tree_reply_t* reply = xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr);
+  const xcb_window_t root = reply ? reply->root : xcb_window_t{XCB_WINDOW_NONE};
+  std::free(reply);
+  return root;
+}
+
+std::optional<QMargins> ReadExtents(xcb_connection_t* c, xcb_window_t window) {
+  const auto e = Property(c, window, Atom(c, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL);
+  if (e.size() != 4) return std::nullopt;
+  // left, right, top, bottom
+  return QMargins(static_cast<int>(e[0]), static_cast<int>(e[2]), static_cast<int>(e[1]),
+                  static_cast<int>(e[3]));
+}
+
+// Motif window manager hints.
+constexpr std::uint32_t kMwmHintsFunctions = 1u << 0;
+constexpr std::uint32_t kMwmHintsDecorations = 1u << 1;
+constexpr std::uint32_t kMwmFuncMove = 1u << 2;
+constexpr std::uint32_t kMwmFuncClose = 1u << 5;
+constexpr std::uint32_t kMwmDecorBorder = 1u << 1;
+constexpr std::uint32_t kMwmDecorTitle = 1u << 3;
+constexpr std::uint32_t kMwmDecorMenu = 1u << 4;
+
+}  // namespace
+
+bool OnX11() { return Connection() != nullptr; }
+
+void SetToolWindowHints(QWidget* window) {
+  xcb_connection_t* c = Connection();
+  if (!c) return;
+  const auto id = static_cast<xcb_window_t>(window->winId());
+  // A toolbar-like window first: the type for which window managers such
+  // as openbox draw no minimise and maximise boxes. A utility window for
+  // those that do not know it.
+  SetProperty(c, id, Atom(c, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM,
+              {Atom(c, "_NET_WM_WINDOW_TYPE_TOOLBAR"), Atom(c, "_NET_WM_WINDOW_TYPE_UTILITY")});
+  // Not in the task bar. Set before the window is mapped, where the state
+  // is the window's own to set; Qt keeps it when it maps the window.
+  SetProperty(c, id, Atom(c, "_NET_WM_STATE"), XCB_ATOM_ATOM,
+              {Atom(c, "_NET_WM_STATE_SKIP_TASKBAR")});
+  // Moved and closed only, never resized, minimised or maximised; a border
+  // and a title bar with the window menu, no other boxes.
+  const xcb_atom_t motif = Atom(c, "_MOTIF_WM_HINTS");
+  SetProperty(c, id, motif, motif,
+              {kMwmHintsFunctions | kMwmHintsDecorations, kMwmFuncMove | kMwmFuncClose,
+               kMwmDecorBorder | kMwmDecorTitle | kMwmDecorMenu, 0, 0});
+  xcb_flush(c);
+}
+
+std::optional<QMargins> RequestFrameExtents(QWidget* window, int timeoutMs) {
+  xcb_connection_t* c = Connection();
+  if (!c) return std::nullopt;
+  const auto id = static_cast<xcb_window_t>(window->winId());
+  const xcb_window_t root = RootOf(c, id);
+  if (root == XCB_WINDOW_NONE) return std::nullopt;
+  const xcb_atom_t request = Atom(c, "_NET_REQUEST_FRAME_EXTENTS");
+  bool supported = false;
+  for (std::uint32_t atom : Property(c, root, Atom(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM))
+    supported = supported || atom == request;
+  if (!supported) return std::nullopt;
+
+  xcb_client_message_event_t message = {};
+  message.response_type = XCB_CLIENT_MESSAGE;
+  message.format = 32;
+  message.window = id;
+  message.type = request;
+  xcb_send_event(c, 0, root,
+                 XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                 reinterpret_cast<const char*>(&message));
+  xcb_flush(c);
+  // The answer is a property on the window; reading it does not touch the
+  // event queue that Qt owns.
+  QElapsedTimer clock;
+  clock.start();
+  for (;;) {
+    if (auto extents = ReadExtents(c, id)) return extents;
+    if (clock.elapsed() >= timeoutMs) return std::nullopt;
+    QThread::msleep(5);
+  }
+}
+
+std::optional<QMargins> FrameExtents(QWidget* window) {
+  xcb_connection_t* c = Connection();
+  if (!c) return std::nullopt;
+  return ReadExtents(c, static_cast<xcb_window_t>(window->winId()));
+}
+
+#else  // no xcb: nothing to ask
+
+bool OnX11() { return false; }
+void SetToolWindowHints(QWidget*) {}
+std::optional<QMargins> RequestFrameExtents(QWidget*, int) { return std::nullopt; }
+std::optional<QMargins> FrameExtents(QWidget*) { return std::nullopt; }
+
+#endif
+
+}  // namespace orbalon::ui

@@ -1,0 +1,31 @@
+// The game window's frame under an X11 window manager: the hints that ask
+// for a tool window's frame (a title bar with the caption and a close box,
+// no minimise or maximise box, not resizable, not in the task bar), and the
+// frame's extents, asked for before the window is first shown so that it
+// can be centred with its outer size. On any other platform (Wayland, the
+// offscreen platform of the tests) these do nothing.
+#pragma once
+
+#include <QMargins>
+#include <optional>
+
+class QWidget;
+
+namespace orbalon::ui {
+
+// True when the window lives on an X11 display.
+bool OnX11();
+
+// Sets the window type, the state and the Motif hints on the window, which
+// must not be shown yet. Creates its native window.
+void SetToolWindowHints(QWidget* window);
+
+// The frame the window manager will draw around the window, as it answers
+// _NET_REQUEST_FRAME_EXTENTS; waits for the answer at most `timeoutMs`.
+// Nothing when there is no window manager or it does not answer.
+std::optional<QMargins> RequestFrameExtents(QWidget* window, int timeoutMs);
+
+// The frame around the window as the window manager has drawn it.
+std::optional<QMargins> FrameExtents(QWidget* window);
+
+}  // namespace orbalon::ui

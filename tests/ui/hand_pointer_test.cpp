@@ -1,0 +1,80 @@
+// The hand pointer as Qt hands it to the window system: a bitmap and a mask
+// in which color1 (black) bits are set. Where the mask is set the pixel is
+// drawn, black where the bitmap is set and white where it is not; where the
+// mask is clear the pointer is see-through.
+#include <gtest/gtest.h>
+
+#include <QBitmap>
+#include <QCursor>
+#include <QImage>
+
+#include "ui/builtin_pictures.h"
+
+namespace orbalon::ui::test {
+namespace {
+
+enum class Dot { Clear, White, Black };
+
+// The pointer's pixels as the window system draws them.
+std::vector<std::vector<Dot>> Decode(const QCursor& cursor) {
+  const QImage bits = cursor.bitmap().toImage();
+  const QImage mask = cursor.mask().toImage();
+  const auto set = [](const QImage& image, int x, int y) { return qGray(image.pixel(x, y)) < 128; };
+  std::vector<std::vector<Dot>> dots(bits.height(), std::vector<Dot>(bits.width(), Dot::Clear));
+  for (int y = 0; y < bits.height(); ++y)
+    for (int x = 0; x < bits.width(); ++x)
+      if (set(mask, x, y)) dots[y][x] = set(bits, x, y) ? Dot::Black : Dot::White;
+  return dots;
+}
+
+TEST(HandPointer, IsAWhiteHandWithABlackOutlineOnNothing) {
+  const QCursor cursor = HandPointer();
+  ASSERT_EQ(cursor.shape(), Qt::BitmapCursor);
+  ASSERT_EQ(cursor.bitmap().size(), QSize(32, 32));
+  ASSERT_EQ(cursor.mask().size(), QSize(32, 32));
+  EXPECT_EQ(cursor.hotSpot(), QPoint(kHandHotX, kHandHotY));
+  EXPECT_EQ(cursor.hotSpot(), QPoint(6, 0));
+
+  const auto dots = Decode(cursor);
+  int clear = 0, white = 0, black = 0;
+  for (const auto& row : dots)
+    for (Dot d : row) (d == Dot::Clear ? clear : d == Dot::White ? white : black)++;
+  // Mostly see-through around a hand that is more white than black.
+  EXPECT_GT(clear, 32 * 32 / 2);
+  EXPECT_GT(white, 150);
+  EXPECT_GT(white, black);
+  for (QPoint corner : {QPoint(0, 0), QPoint(31, 0), QPoint(0, 31), QPoint(31, 31)})
+    EXPECT_EQ(dots[corner.y()][corner.x()], Dot::Clear) << corner.x() << "," << corner.y();
+
+  // The fingertip at the hot spot is outline, the finger below it white.
+  EXPECT_EQ(dots[0][6], Dot::Black);
+  EXPECT_EQ(dots[1][6], Dot::White);
+  EXPECT_EQ(dots[0][3], Dot::Clear);
+  EXPECT_EQ(dots[0][9], Dot::Clear);
+
+  // Every white pixel is closed in: its four neighbours are white or black,
+  // never see-through.
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 32; ++x) {
+      if (dots[y][x] != Dot::White) continue;
+      for (QPoint n : {QPoint(x - 1, y), QPoint(x + 1, y), QPoint(x, y - 1), QPoint(x, y + 1)}) {
+        ASSERT_TRUE(n.x() >= 0 && n.x() < 32 && n.y() >= 0 && n.y() < 32);
+        EXPECT_NE(dots[n.y()][n.x()], Dot::Clear) << "white " << x << "," << y << " open at "
+                                                  << n.x() << "," << n.y();
+      }
+    }
+  }
+
+  // And it is the picture the game draws, pixel for pixel.
+  const QImage hand = HandPointerImage();
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 32; ++x) {
+      const QRgb c = hand.pixel(x, y);
+      const Dot expected = qAlpha(c) == 0 ? Dot::Clear : qRed(c) == 0 ? Dot::Black : Dot::White;
+      EXPECT_EQ(dots[y][x], expected) << x << "," << y;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace orbalon::ui::test
