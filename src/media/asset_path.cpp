@@ -1,6 +1,7 @@
 #include "media/asset_path.h"
 
 #include <algorithm>
+#include <mutex>
 #include <system_error>
 #include <vector>
 
@@ -113,6 +114,34 @@ fs::path ResolveAssetPath(const std::string& path,
 
 fs::path ResolveAssetPath(const std::string& path) {
   return ResolveAssetPath(path, ProgramDir());
+}
+
+fs::path AssetPathCache::Resolve(const std::string& path, const std::string& programDir) {
+  std::string key = programDir;
+  key += '\0';
+  key += path;
+  std::lock_guard lock(mutex_);
+  if (auto it = found_.find(key); it != found_.end()) {
+    if (Exists(it->second)) return it->second;
+    found_.erase(it);
+  }
+  ++lookups_;
+  fs::path resolved = ResolveAssetPath(path, programDir);
+  if (Exists(resolved)) {
+    if (found_.size() >= kMostPaths) found_.clear();
+    found_.emplace(std::move(key), resolved);
+  }
+  return resolved;
+}
+
+std::size_t AssetPathCache::Lookups() const {
+  std::lock_guard lock(mutex_);
+  return lookups_;
+}
+
+std::size_t AssetPathCache::Size() const {
+  std::lock_guard lock(mutex_);
+  return found_.size();
 }
 
 }  // namespace orbalon::media

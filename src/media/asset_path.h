@@ -3,8 +3,11 @@
 // of this file system.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
+#include <mutex>
 #include <string>
+#include <unordered_map>
 
 namespace orbalon::media {
 
@@ -24,5 +27,27 @@ std::filesystem::path ResolveAssetPath(const std::string& path,
                                        const std::string& programDir);
 // The same with ProgramDir().
 std::filesystem::path ResolveAssetPath(const std::string& path);
+
+// ResolveAssetPath with its findings remembered: the case-blind lookup runs
+// once for a path, and its result is used again for as long as something
+// exists there. When it no longer does (the file or a folder on the way was
+// removed or renamed), the path is looked up afresh; a path that was not
+// found is never remembered. Safe to use from several threads.
+class AssetPathCache {
+ public:
+  // Far more paths than the game forms; past it, everything is forgotten.
+  static constexpr std::size_t kMostPaths = 4096;
+
+  std::filesystem::path Resolve(const std::string& path, const std::string& programDir);
+
+  // How many times the case-blind lookup ran, and how many paths are kept.
+  std::size_t Lookups() const;
+  std::size_t Size() const;
+
+ private:
+  mutable std::mutex mutex_;
+  std::unordered_map<std::string, std::filesystem::path> found_;
+  std::size_t lookups_ = 0;
+};
 
 }  // namespace orbalon::media
