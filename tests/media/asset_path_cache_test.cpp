@@ -55,6 +55,7 @@ TEST_F(AssetPathCacheTest, WhatIsGoneIsLookedUpAfresh) {
 
 TEST_F(AssetPathCacheTest, WhatWasNotFoundIsLookedForEachTime) {
   EXPECT_EQ(Resolve("\\data\\winner1.bmp"), fs::path(program_ + "/data/winner1.bmp"));
+  EXPECT_EQ(cache_.Size(), 0u);
   WriteBytes(program_ + "/data/Winner1.BMP", "x");
   EXPECT_EQ(Resolve("\\data\\winner1.bmp"), fs::path(program_ + "/data/Winner1.BMP"));
   EXPECT_EQ(cache_.Lookups(), 2u);
