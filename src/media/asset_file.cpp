@@ -5,6 +5,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace orbalon::media {
@@ -23,12 +24,6 @@ FileStamp StampFrom(const struct stat& s) {
   return stamp;
 }
 
-std::int64_t RealTimeNow() {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  return std::int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
-}
-
 // Closes the descriptor when the read ends, however it ends.
 class Descriptor {
  public:
@@ -45,6 +40,18 @@ class Descriptor {
 };
 
 }  // namespace
+
+std::int64_t RealTimeNow() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return std::int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
+}
+
+bool SettledBefore(const FileStamp& stamp, std::int64_t moment, std::int64_t settle) {
+  const std::int64_t changed = stamp.changedSeconds * 1'000'000'000 + stamp.changedNanoseconds;
+  const std::int64_t modified = stamp.modifiedSeconds * 1'000'000'000 + stamp.modifiedNanoseconds;
+  return std::max(changed, modified) + settle < moment;
+}
 
 std::optional<FileStamp> StampOf(const std::string& path) {
   struct stat s {};

@@ -27,6 +27,20 @@ struct FileStamp {
 // had (missing, no access).
 std::optional<FileStamp> StampOf(const std::string& path);
 
+// The real-time clock, in nanoseconds.
+std::int64_t RealTimeNow();
+
+// A change made in the same tick of the file system's clock as the change
+// before it can leave the stamp as it was. Far longer than any such tick
+// (a jiffy, or a second or two on older file systems):
+inline constexpr std::int64_t kSettleNanoseconds = 2'000'000'000;
+
+// True when the last change in `stamp` lies more than `settle` before
+// `moment`: what was read of the file after `moment` is what the stamp
+// stands for, and any later change will change the stamp.
+bool SettledBefore(const FileStamp& stamp, std::int64_t moment,
+                   std::int64_t settle = kSettleNanoseconds);
+
 // The largest file read as an asset: larger than any picture that can be
 // decoded, and far larger than any the game has.
 inline constexpr std::int64_t kLargestAssetFile = std::int64_t{256} << 20;

@@ -121,16 +121,35 @@ fs::path AssetPathCache::Resolve(const std::string& path, const std::string& pro
   key += '\0';
   key += path;
   std::lock_guard lock(mutex_);
-  if (auto it = found_.find(key); it != found_.end()) {
-    if (Exists(it->second)) return it->second;
-    found_.erase(it);
+  if (auto it = findings_.find(key); it != findings_.end()) {
+    const Finding& finding = it->second;
+    if (finding.found ? Exists(finding.resolved)
+                      : StampOf(finding.lastFolder.string()) == finding.lastFolderStamp) {
+      return finding.resolved;
+    }
+    findings_.erase(it);
   }
   ++lookups_;
-  fs::path resolved = ResolveAssetPath(path, programDir);
-  if (Exists(resolved)) {
-    if (found_.size() >= kMostPaths) found_.clear();
-    found_.emplace(std::move(key), resolved);
+  const std::int64_t startedAt = RealTimeNow();
+  Finding finding;
+  finding.resolved = ResolveAssetPath(path, programDir);
+  finding.found = Exists(finding.resolved);
+  if (!finding.found) {
+    // The lookup ended in the deepest folder on the way that exists: what
+    // is not in it now is not found again until its entries change.
+    fs::path folder = finding.resolved.parent_path();
+    while (!folder.empty() && !Exists(folder) && folder != folder.parent_path()) {
+      folder = folder.parent_path();
+    }
+    if (folder.empty()) folder = ".";
+    const std::optional<FileStamp> stamp = StampOf(folder.string());
+    if (!stamp || !SettledBefore(*stamp, startedAt, settleNanoseconds_)) return finding.resolved;
+    finding.lastFolder = folder;
+    finding.lastFolderStamp = *stamp;
   }
+  if (findings_.size() >= kMostPaths) findings_.clear();
+  const fs::path resolved = finding.resolved;
+  findings_.emplace(std::move(key), std::move(finding));
   return resolved;
 }
 
@@ -141,7 +160,7 @@ std::size_t AssetPathCache::Lookups() const {
 
 std::size_t AssetPathCache::Size() const {
   std::lock_guard lock(mutex_);
-  return found_.size();
+  return findings_.size();
 }
 
 }  // namespace orbalon::media

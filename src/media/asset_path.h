@@ -9,6 +9,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "media/asset_file.h"
+
 namespace orbalon::media {
 
 // The absolute directory of the running program file, symlinks resolved,
@@ -31,12 +33,20 @@ std::filesystem::path ResolveAssetPath(const std::string& path);
 // ResolveAssetPath with its findings remembered: the case-blind lookup runs
 // once for a path, and its result is used again for as long as something
 // exists there. When it no longer does (the file or a folder on the way was
-// removed or renamed), the path is looked up afresh; a path that was not
-// found is never remembered. Safe to use from several threads.
+// removed or renamed), the path is looked up afresh. A path that was not
+// found stays not found, without a lookup, while the folder in which the
+// lookup ended has not changed since (its entries are the same). Safe to
+// use from several threads.
 class AssetPathCache {
  public:
   // Far more paths than the game forms; past it, everything is forgotten.
   static constexpr std::size_t kMostPaths = 4096;
+
+  // A folder changed less than `settleNanoseconds` before a lookup in it
+  // may have changed again unseen (SettledBefore): what was not found in it
+  // is then looked for again at the next call.
+  explicit AssetPathCache(std::int64_t settleNanoseconds = kSettleNanoseconds)
+      : settleNanoseconds_(settleNanoseconds) {}
 
   std::filesystem::path Resolve(const std::string& path, const std::string& programDir);
 
@@ -45,8 +55,16 @@ class AssetPathCache {
   std::size_t Size() const;
 
  private:
+  struct Finding {
+    std::filesystem::path resolved;
+    bool found = false;
+    std::filesystem::path lastFolder;  // not found: where the lookup ended
+    FileStamp lastFolderStamp;
+  };
+
+  const std::int64_t settleNanoseconds_;
   mutable std::mutex mutex_;
-  std::unordered_map<std::string, std::filesystem::path> found_;
+  std::unordered_map<std::string, Finding> findings_;
   std::size_t lookups_ = 0;
 };
 

@@ -7,10 +7,6 @@ namespace orbalon::ui {
 
 namespace {
 
-std::int64_t Nanoseconds(std::int64_t seconds, std::int64_t nanoseconds) {
-  return seconds * 1'000'000'000 + nanoseconds;
-}
-
 std::size_t BytesOf(const QImage& picture) { return static_cast<std::size_t>(picture.sizeInBytes()); }
 
 }  // namespace
@@ -46,9 +42,7 @@ QImage PictureCache::Load(const std::string& resolved, const std::string& formed
   // Bitmaps are drawn as whole rectangles: any alpha in the file is ignored.
   decoded = decoded.convertToFormat(QImage::Format_RGB32);
 
-  const bool settled =
-      Nanoseconds(file.stamp.changedSeconds, file.stamp.changedNanoseconds) + settleNanoseconds_ <
-      file.openedAt;
+  const bool settled = media::SettledBefore(file.stamp, file.openedAt, settleNanoseconds_);
   if (it != entries_.end()) {
     // Read again but the same picture: the element showing it need not
     // change.

@@ -22,7 +22,7 @@ class PictureCache {
   // again within the same tick of the file system's clock, unseen by its
   // stamp: it is read again at its next use, until it has been read
   // after this time has passed.
-  static constexpr std::int64_t kSettleNanoseconds = 2'000'000'000;
+  static constexpr std::int64_t kSettleNanoseconds = media::kSettleNanoseconds;
   // Far more than the game's pictures; past either bound everything but the
   // picture just read is forgotten.
   static constexpr std::size_t kMostPictures = 1024;

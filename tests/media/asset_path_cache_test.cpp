@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "media/asset_path.h"
 #include "sound_files.h"
@@ -9,6 +11,10 @@ namespace orbalon::media::testing {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The file system's clock moves on, so that a change made after this
+// carries another time stamp than one made before.
+void LetTheClockTick() { std::this_thread::sleep_for(std::chrono::milliseconds(30)); }
 
 // A program directory whose folder is "data", asked for as "\data\" and as
 // "\Data\".
@@ -53,13 +59,41 @@ TEST_F(AssetPathCacheTest, WhatIsGoneIsLookedUpAfresh) {
   EXPECT_EQ(cache_.Lookups(), 3u);
 }
 
-TEST_F(AssetPathCacheTest, WhatWasNotFoundIsLookedForEachTime) {
-  EXPECT_EQ(Resolve("\\data\\winner1.bmp"), fs::path(program_ + "/data/winner1.bmp"));
-  EXPECT_EQ(cache_.Size(), 0u);
+TEST_F(AssetPathCacheTest, WhatWasNotFoundIsLookedForAgainOnceItsFolderChanges) {
+  AssetPathCache cache(0);  // every folder here has settled
+  const auto resolve = [&](const std::string& relative) {
+    return cache.Resolve(program_ + relative, program_);
+  };
+  LetTheClockTick();
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(resolve("\\data\\winner1.bmp"), fs::path(program_ + "/data/winner1.bmp"));
+    EXPECT_EQ(resolve("\\nothing\\title.bmp"), fs::path(program_ + "/nothing/title.bmp"));
+  }
+  EXPECT_EQ(cache.Lookups(), 2u);
+
+  LetTheClockTick();
   WriteBytes(program_ + "/data/Winner1.BMP", "x");
-  EXPECT_EQ(Resolve("\\data\\winner1.bmp"), fs::path(program_ + "/data/Winner1.BMP"));
-  EXPECT_EQ(cache_.Lookups(), 2u);
-  EXPECT_EQ(cache_.Size(), 1u);
+  EXPECT_EQ(resolve("\\data\\winner1.bmp"), fs::path(program_ + "/data/Winner1.BMP"));
+  fs::create_directories(program_ + "/Nothing");
+  WriteBytes(program_ + "/Nothing/title.bmp", "x");
+  EXPECT_EQ(resolve("\\nothing\\title.bmp"), fs::path(program_ + "/Nothing/title.bmp"));
+  EXPECT_EQ(cache.Lookups(), 4u);
+
+  LetTheClockTick();
+  fs::remove(program_ + "/data/Winner1.BMP");
+  EXPECT_EQ(resolve("\\data\\winner1.bmp"), fs::path(program_ + "/data/winner1.bmp"));
+  EXPECT_EQ(cache.Lookups(), 5u);
+}
+
+TEST_F(AssetPathCacheTest, WhatWasNotFoundInAFolderChangedJustBeforeIsLookedForEachTime) {
+  // Every folder here changed within the hour.
+  AssetPathCache cache(std::int64_t{3600} * 1'000'000'000);
+  for (int i = 0; i < 3; ++i) cache.Resolve(program_ + "\\data\\winner1.bmp", program_);
+  EXPECT_EQ(cache.Lookups(), 3u);
+  EXPECT_EQ(cache.Size(), 0u);
+  // What was found needs no settled folder.
+  for (int i = 0; i < 3; ++i) cache.Resolve(program_ + "\\data\\title.bmp", program_);
+  EXPECT_EQ(cache.Lookups(), 4u);
 }
 
 TEST_F(AssetPathCacheTest, TheSamePathUnderAnotherProgramDirIsAnotherPath) {
