@@ -35,8 +35,10 @@ std::filesystem::path ResolveAssetPath(const std::string& path);
 // exists there. When it no longer does (the file or a folder on the way was
 // removed or renamed), the path is looked up afresh. A path that was not
 // found stays not found, without a lookup, while the folder in which the
-// lookup ended has not changed since (its entries are the same). Safe to
-// use from several threads.
+// lookup ended has not changed since (its entries are the same). Unlike a
+// fresh lookup, a path that is still found keeps its place when a folder
+// spelt exactly as asked appears beside the one it found ("Data" beside
+// "data"). Safe to use from several threads.
 class AssetPathCache {
  public:
   // Far more paths than the game forms; past it, everything is forgotten.
