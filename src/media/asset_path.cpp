@@ -1,6 +1,7 @@
 #include "media/asset_path.h"
 
 #include <algorithm>
+#include <mutex>
 #include <system_error>
 #include <vector>
 
@@ -113,6 +114,53 @@ fs::path ResolveAssetPath(const std::string& path,
 
 fs::path ResolveAssetPath(const std::string& path) {
   return ResolveAssetPath(path, ProgramDir());
+}
+
+fs::path AssetPathCache::Resolve(const std::string& path, const std::string& programDir) {
+  std::string key = programDir;
+  key += '\0';
+  key += path;
+  std::lock_guard lock(mutex_);
+  if (auto it = findings_.find(key); it != findings_.end()) {
+    const Finding& finding = it->second;
+    if (finding.found ? Exists(finding.resolved)
+                      : StampOf(finding.lastFolder.string()) == finding.lastFolderStamp) {
+      return finding.resolved;
+    }
+    findings_.erase(it);
+  }
+  ++lookups_;
+  const std::int64_t startedAt = RealTimeNow();
+  Finding finding;
+  finding.resolved = ResolveAssetPath(path, programDir);
+  finding.found = Exists(finding.resolved);
+  if (!finding.found) {
+    // The lookup ended in the deepest folder on the way that exists: what
+    // is not in it now is not found again until its entries change.
+    fs::path folder = finding.resolved.parent_path();
+    while (!folder.empty() && !Exists(folder) && folder != folder.parent_path()) {
+      folder = folder.parent_path();
+    }
+    if (folder.empty()) folder = ".";
+    const std::optional<FileStamp> stamp = StampOf(folder.string());
+    if (!stamp || !SettledBefore(*stamp, startedAt, settleNanoseconds_)) return finding.resolved;
+    finding.lastFolder = folder;
+    finding.lastFolderStamp = *stamp;
+  }
+  if (findings_.size() >= kMostPaths) findings_.clear();
+  const fs::path resolved = finding.resolved;
+  findings_.emplace(std::move(key), std::move(finding));
+  return resolved;
+}
+
+std::size_t AssetPathCache::Lookups() const {
+  std::lock_guard lock(mutex_);
+  return lookups_;
+}
+
+std::size_t AssetPathCache::Size() const {
+  std::lock_guard lock(mutex_);
+  return findings_.size();
 }
 
 }  // namespace orbalon::media

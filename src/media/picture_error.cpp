@@ -1,15 +1,10 @@
 #include "media/picture_error.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
+
+#include "media/bitmap_header.h"
 
 namespace orbalon::media {
 
@@ -17,11 +12,6 @@ namespace {
 
 std::string Message(const std::string& path, const std::string& reason) {
   return "Orbalon cannot read the picture \"" + path + "\": " + reason;
-}
-
-std::uint32_t LittleEndian(const unsigned char* bytes) {
-  return bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) |
-         (std::uint32_t{bytes[3]} << 24);
 }
 
 }  // namespace
@@ -32,34 +22,30 @@ PictureError::PictureError(std::string path, std::string reason)
       reason_(std::move(reason)) {}
 
 std::string DescribeUnreadablePicture(const std::string& resolved) {
-  namespace fs = std::filesystem;
-  std::error_code error;
-  const fs::file_status status = fs::status(resolved, error);
-  if (status.type() == fs::file_type::not_found) {
-    return "the file " + resolved + " does not exist";
-  }
-  if (error) return resolved + ": " + error.message();
-  if (status.type() != fs::file_type::regular) {
-    return resolved + " is not a regular file";
-  }
-  std::ifstream in(resolved, std::ios::binary);
-  if (!in) {
-    const int cause = errno;
-    return "the file " + resolved + " cannot be opened (" +
-           std::strerror(cause) + ")";
-  }
-  const std::uintmax_t size = fs::file_size(resolved, error);
-  if (!error && size == 0) return "the file " + resolved + " is empty";
+  return DescribeUnreadablePicture(resolved, ReadAssetFile(resolved));
+}
 
-  unsigned char header[14] = {};
-  in.read(reinterpret_cast<char*>(header), sizeof header);
-  if (in.gcount() < 2 || header[0] != 'B' || header[1] != 'M') {
+std::string DescribeUnreadablePicture(const std::string& resolved, const AssetFile& file) {
+  switch (file.outcome) {
+    case AssetFile::Outcome::Missing:
+      return "the file " + resolved + " does not exist";
+    case AssetFile::Outcome::NotRegular:
+      return resolved + " is not a regular file";
+    case AssetFile::Outcome::CannotOpen:
+      return "the file " + resolved + " cannot be opened (" + std::strerror(file.error) + ")";
+    case AssetFile::Outcome::CannotRead:
+      return "the file " + resolved + " cannot be read (" + std::strerror(file.error) + ")";
+    case AssetFile::Outcome::TooLarge:
+      return "the file " + resolved + " is too large for a picture";
+    case AssetFile::Outcome::Read:
+      break;
+  }
+  const std::string& bytes = file.bytes;
+  if (bytes.empty()) return "the file " + resolved + " is empty";
+  if (bytes.size() < 2 || bytes[0] != 'B' || bytes[1] != 'M') {
     return "the file " + resolved + " is not a bitmap";
   }
-  if (in.gcount() < static_cast<std::streamsize>(sizeof header) || error ||
-      LittleEndian(header + 10) >= size) {
-    return "the bitmap " + resolved + " is truncated";
-  }
+  if (IsTruncatedBitmap(bytes)) return "the bitmap " + resolved + " is truncated";
   return "the bitmap " + resolved + " is damaged or of a kind that cannot be loaded";
 }
 

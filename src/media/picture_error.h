@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "media/asset_file.h"
+
 namespace orbalon::media {
 
 class PictureError : public std::runtime_error {
@@ -22,8 +24,11 @@ class PictureError : public std::runtime_error {
 };
 
 // Says why the file at `resolved` cannot be read as a picture: missing, not
-// a regular file, unreadable, empty, or not a loadable bitmap.
+// a regular file, unreadable, empty, not a bitmap, truncated, or not a
+// loadable bitmap. Reads the file (never blocking on it) to find out.
 std::string DescribeUnreadablePicture(const std::string& resolved);
+// The same for a file already read from `resolved`.
+std::string DescribeUnreadablePicture(const std::string& resolved, const AssetFile& file);
 
 // Writes the error to standard error, passes the same text to `showDialog`
 // (when given) and ends the program with exit status 1.

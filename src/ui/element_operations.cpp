@@ -65,6 +65,8 @@ void OrbalonWindow::SetPicture(Element element, const std::string& relativePath)
   if (closed_) return;
   const QImage picture = LoadPicture(programDir_, relativePath);
   if (element == Element::Orbalon) {
+    // The same picture from an unchanged file: nothing to repaint.
+    if (picture.cacheKey() == background_.cacheKey()) return;
     background_ = picture;
     update();
   } else if (auto it = images_.find(element); it != images_.end()) {

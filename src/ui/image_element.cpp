@@ -15,6 +15,9 @@ ImageElement::ImageElement(QWidget* parent, QSize size, bool stretch)
 }
 
 void ImageElement::SetPicture(const QImage& picture) {
+  // The picture it shows already (the same image data, unchanged): nothing
+  // to squeeze and nothing to repaint.
+  if (!picture.isNull() && picture.cacheKey() == picture_.cacheKey()) return;
   picture_ = picture;
   if (stretch_) {
     // Squeezed with averaging, so that a small glow keeps its bright

@@ -19,6 +19,8 @@ class ImageElement : public QWidget {
  public:
   ImageElement(QWidget* parent, QSize size, bool stretch);
 
+  // Giving it the picture it shows already (equal cacheKey()) changes
+  // nothing and repaints nothing.
   void SetPicture(const QImage& picture);
   const QImage& Picture() const { return picture_; }
   bool Stretches() const { return stretch_; }

@@ -15,6 +15,8 @@ PictureArea::PictureArea(QWidget* parent, QRect rect) : QWidget(parent) {
 }
 
 void PictureArea::SetPicture(const QImage& picture) {
+  // The picture it shows already: nothing to repaint.
+  if (!picture.isNull() && picture.cacheKey() == picture_.cacheKey()) return;
   picture_ = picture;
   update();
 }

@@ -16,6 +16,8 @@ class PictureArea : public QWidget {
  public:
   PictureArea(QWidget* parent, QRect rect);
 
+  // Giving it the picture it shows already (equal cacheKey()) changes
+  // nothing and repaints nothing.
   void SetPicture(const QImage& picture);
   const QImage& Picture() const { return picture_; }
 

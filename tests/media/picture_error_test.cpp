@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "fifo_guard.h"
 #include "sound_files.h"
 
 namespace orbalon::media::testing {
@@ -45,6 +46,13 @@ TEST(DescribeUnreadablePictureTest, SaysWhatIsWrongWithTheFile) {
     EXPECT_THAT(reason, HasSubstr(path)) << c.name;
   }
   EXPECT_THAT(DescribeUnreadablePicture(dir.Path()), HasSubstr("not a regular file"));
+  // A named pipe that nothing writes to: said at once, never waited on.
+  const std::string fifo = dir / "pipe.bmp";
+  ASSERT_TRUE(orbalon::testing::MakeFifo(fifo));
+  std::string reason;
+  EXPECT_TRUE(orbalon::testing::ReturnsWithoutWaitingOn(
+      fifo, [&] { reason = DescribeUnreadablePicture(fifo); }));
+  EXPECT_THAT(reason, HasSubstr(fifo + " is not a regular file"));
   EXPECT_THAT(DescribeUnreadablePicture(dir / "nowhere/title.bmp"),
               HasSubstr("does not exist"));
 }
