@@ -26,41 +26,58 @@ std::string Index(int i) {
   return text;
 }
 
-AssetJob Picture(std::string name, bool lettering, std::function<QImage()> draw) {
-  return {std::move(name), lettering,
-          [draw = std::move(draw)](const std::string& path) { return SaveBitmap(draw(), path); }};
-}
+// A picture of the data directory: its file name and how to draw it with a
+// number of pixels a unit.
+struct PictureSource {
+  std::string name;
+  bool lettering;
+  std::function<QImage(int scale)> draw;
+};
 
-}  // namespace
-
-std::vector<AssetJob> AssetCatalog() {
-  std::vector<AssetJob> jobs;
+std::vector<PictureSource> Pictures() {
+  std::vector<PictureSource> pictures;
   // Each player: standing, two walking frames and the firing pose for every
   // six degrees of facing; index 60 (360 degrees) faces up like index 0.
   for (Side side : {Side::Computer, Side::Human}) {
     const std::string stem = side == Side::Computer ? "playred" : "playblue";
     for (int i = 0; i <= 60; ++i) {
       const double facing = (i % 60) * 6.0;
-      jobs.push_back(Picture(stem + Index(i) + ".bmp", false,
-                             [=] { return PlayerPicture(side, Pose::Standing, facing); }));
-      jobs.push_back(Picture(stem + "1-" + Index(i) + ".bmp", false,
-                             [=] { return PlayerPicture(side, Pose::Walking1, facing); }));
-      jobs.push_back(Picture(stem + "2-" + Index(i) + ".bmp", false,
-                             [=] { return PlayerPicture(side, Pose::Walking2, facing); }));
-      jobs.push_back(Picture(stem + "-s" + Index(i) + ".bmp", false,
-                             [=] { return PlayerPicture(side, Pose::Firing, facing); }));
+      auto add = [&](std::string name, Pose pose) {
+        pictures.push_back({std::move(name), false,
+                            [=](int scale) { return PlayerPicture(side, pose, facing, scale); }});
+      };
+      add(stem + Index(i) + ".bmp", Pose::Standing);
+      add(stem + "1-" + Index(i) + ".bmp", Pose::Walking1);
+      add(stem + "2-" + Index(i) + ".bmp", Pose::Walking2);
+      add(stem + "-s" + Index(i) + ".bmp", Pose::Firing);
     }
   }
-  jobs.push_back(Picture("OrbalonPlayer1.bmp", false, [] { return NeutralPlayerPicture(Side::Computer); }));
-  jobs.push_back(Picture("OrbalonPlayer2.bmp", false, [] { return NeutralPlayerPicture(Side::Human); }));
-  jobs.push_back(Picture("OrbalonSphere1.bmp", false, [] { return SpherePicture(1); }));
-  jobs.push_back(Picture("OrbalonSphere2.bmp", false, [] { return SpherePicture(2); }));
+  pictures.push_back({"OrbalonPlayer1.bmp", false, [](int s) { return NeutralPlayerPicture(Side::Computer, s); }});
+  pictures.push_back({"OrbalonPlayer2.bmp", false, [](int s) { return NeutralPlayerPicture(Side::Human, s); }});
+  pictures.push_back({"OrbalonSphere1.bmp", false, [](int s) { return SpherePicture(1, s); }});
+  pictures.push_back({"OrbalonSphere2.bmp", false, [](int s) { return SpherePicture(2, s); }});
 
-  jobs.push_back(Picture("playfield.bmp", true, PlayfieldPicture));
-  jobs.push_back(Picture("title.bmp", true, TitlePicture));
-  jobs.push_back(Picture("winner1.bmp", true, [] { return ResultPicture(1); }));
-  jobs.push_back(Picture("winner2.bmp", true, [] { return ResultPicture(2); }));
-  jobs.push_back(Picture("nowinner.bmp", true, [] { return ResultPicture(0); }));
+  pictures.push_back({"playfield.bmp", true, [](int s) { return PlayfieldPicture(s); }});
+  pictures.push_back({"title.bmp", true, [](int s) { return TitlePicture(s); }});
+  pictures.push_back({"winner1.bmp", true, [](int s) { return ResultPicture(1, s); }});
+  pictures.push_back({"winner2.bmp", true, [](int s) { return ResultPicture(2, s); }});
+  pictures.push_back({"nowinner.bmp", true, [](int s) { return ResultPicture(0, s); }});
+  return pictures;
+}
+
+void AddPictures(std::vector<AssetJob>& jobs, int scale) {
+  for (PictureSource& picture : Pictures())
+    jobs.push_back({std::move(picture.name), picture.lettering,
+                    [draw = std::move(picture.draw), scale](const std::string& path) {
+                      return SaveBitmap(draw(scale), path);
+                    }});
+}
+
+}  // namespace
+
+std::vector<AssetJob> AssetCatalog() {
+  std::vector<AssetJob> jobs;
+  AddPictures(jobs, 1);
 
   auto wave = [&](std::string name, Sound (*make)()) {
     jobs.push_back({std::move(name), false, [make](const std::string& path) { return WriteWave(path, make()); }});
@@ -77,6 +94,12 @@ std::vector<AssetJob> AssetCatalog() {
                   [](const std::string& path) { return GameMusic().Write(path, kTicksPerQuarter); }});
   jobs.push_back({"victory.mid", false,
                   [](const std::string& path) { return VictoryFanfare().Write(path, kTicksPerQuarter); }});
+  return jobs;
+}
+
+std::vector<AssetJob> RenditionCatalog() {
+  std::vector<AssetJob> jobs;
+  AddPictures(jobs, kRenditionScale);
   return jobs;
 }
 

@@ -19,4 +19,11 @@ struct AssetJob {
 // pictures, 5 scene pictures, 6 sounds and 2 pieces of music.
 std::vector<AssetJob> AssetCatalog();
 
+// The high-resolution renditions, for screens with more pixels than the
+// game's units: every picture of AssetCatalog() under the same name, drawn
+// from the same art at kRenditionScale times its size. They live in a
+// directory of their own beside the data directory.
+inline constexpr int kRenditionScale = 2;
+std::vector<AssetJob> RenditionCatalog();
+
 }  // namespace orbalon::assets

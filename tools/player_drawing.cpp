@@ -298,11 +298,12 @@ void DrawPlayerFront(QPainter& p, Side side) {
   p.restore();
 }
 
-QImage PlayerPicture(Side side, Pose pose, double facingDegrees) {
-  QImage image(40, 40, QImage::Format_RGB32);
+QImage PlayerPicture(Side side, Pose pose, double facingDegrees, int scale) {
+  QImage image(40 * scale, 40 * scale, QImage::Format_RGB32);
   image.fill(Qt::black);
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing, true);
+  p.scale(scale, scale);
   p.translate(20.0, 20.0);
   p.rotate(facingDegrees);  // clockwise on screen: 90 faces right
   p.scale(kSpriteScale, kSpriteScale);
@@ -311,10 +312,11 @@ QImage PlayerPicture(Side side, Pose pose, double facingDegrees) {
   return image;
 }
 
-QImage NeutralPlayerPicture(Side side) {
-  QImage image(40, 40, QImage::Format_RGB32);
+QImage NeutralPlayerPicture(Side side, int scale) {
+  QImage image(40 * scale, 40 * scale, QImage::Format_RGB32);
   image.fill(Qt::black);
   QPainter p(&image);
+  p.scale(scale, scale);
   DrawPlayerFront(p, side);
   p.end();
   return image;

@@ -22,8 +22,9 @@ void DrawPlayerTopDown(QPainter& painter, Side side, Pose pose);
 // whose top-left corner is the painter's origin.
 void DrawPlayerFront(QPainter& painter, Side side);
 
-// 40 x 40 opaque pictures on black.
-QImage PlayerPicture(Side side, Pose pose, double facingDegrees);
-QImage NeutralPlayerPicture(Side side);
+// 40 x 40 opaque pictures on black, drawn with `scale` pixels a unit
+// (80 x 80 at scale 2, for screens with more pixels than the game's units).
+QImage PlayerPicture(Side side, Pose pose, double facingDegrees, int scale = 1);
+QImage NeutralPlayerPicture(Side side, int scale = 1);
 
 }  // namespace orbalon::assets

@@ -70,10 +70,11 @@ void DrawLamp(QPainter& p, QPointF at, const QColor& colour) {
 
 }  // namespace
 
-QImage PlayfieldPicture() {
-  QImage image(kWidth, kHeight, QImage::Format_RGB32);
+QImage PlayfieldPicture(int scale) {
+  QImage image(kWidth * scale, kHeight * scale, QImage::Format_RGB32);
   image.fill(Qt::black);
   QPainter p(&image);
+  p.scale(scale, scale);
   p.setRenderHint(QPainter::Antialiasing, true);
 
   // Hull: dark blue-grey plates.

@@ -18,8 +18,8 @@ namespace {
 constexpr int kSceneWidth = 420;
 constexpr int kSceneHeight = 325;
 
-QImage BlankScene() {
-  QImage image(kSceneWidth, kSceneHeight, QImage::Format_RGB32);
+QImage BlankScene(int scale) {
+  QImage image(kSceneWidth * scale, kSceneHeight * scale, QImage::Format_RGB32);
   image.fill(Qt::black);
   return image;
 }
@@ -83,9 +83,10 @@ void DrawShot(QPainter& p, QPointF at, double radius) {
 
 }  // namespace
 
-QImage TitlePicture() {
-  QImage image = BlankScene();
+QImage TitlePicture(int scale) {
+  QImage image = BlankScene(scale);
   QPainter p(&image);
+  p.scale(scale, scale);
   p.setRenderHint(QPainter::Antialiasing, true);
   DrawSky(p, QColor(0x03, 0x05, 0x0c), QColor(0x0a, 0x12, 0x24), 11);
 
@@ -137,9 +138,10 @@ QImage TitlePicture() {
   return image;
 }
 
-QImage ResultPicture(int winner) {
-  QImage image = BlankScene();
+QImage ResultPicture(int winner, int scale) {
+  QImage image = BlankScene(scale);
   QPainter p(&image);
+  p.scale(scale, scale);
   p.setRenderHint(QPainter::Antialiasing, true);
 
   const QFont big = SansFont(50, true);

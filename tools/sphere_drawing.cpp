@@ -52,10 +52,11 @@ void DrawSphere(QPainter& p, QPointF centre, double radius, int target) {
   p.restore();
 }
 
-QImage SpherePicture(int target) {
-  QImage image(20, 20, QImage::Format_RGB32);
+QImage SpherePicture(int target, int scale) {
+  QImage image(20 * scale, 20 * scale, QImage::Format_RGB32);
   image.fill(Qt::black);
   QPainter p(&image);
+  p.scale(scale, scale);
   DrawSphere(p, QPointF(10.0, 10.0), 10.0, target);
   p.end();
   return image;

@@ -16,7 +16,7 @@ double SphereHue(int target);
 // Draws the orb with its glow inside the circle of `radius` around `centre`.
 void DrawSphere(QPainter& painter, QPointF centre, double radius, int target);
 
-// The 20 x 20 opaque picture on black.
-QImage SpherePicture(int target);
+// The 20 x 20 opaque picture on black, drawn with `scale` pixels a unit.
+QImage SpherePicture(int target, int scale = 1);
 
 }  // namespace orbalon::assets

@@ -13,6 +13,7 @@
 #include "ui/orbalon_window.h"
 #include "ui/picture_area.h"
 #include "ui/picture_loader.h"
+#include "ui/picture_renditions.h"
 #include "ui/window_layout.h"
 
 namespace orbalon::ui {
@@ -64,16 +65,23 @@ bool OrbalonWindow::IsVisible(Element element) const {
 void OrbalonWindow::SetPicture(Element element, const std::string& relativePath) {
   if (closed_) return;
   const QImage picture = LoadPicture(programDir_, relativePath);
+  // On a screen with more pixels than units: the sharper rendition too.
+  const QImage rendition = ShowsRenditions(devicePixelRatioF())
+                               ? LoadRendition(programDir_, relativePath, picture)
+                               : QImage();
   if (element == Element::Orbalon) {
     // The same picture from an unchanged file: nothing to repaint.
     if (picture.cacheKey() == background_.cacheKey()) return;
     background_ = picture;
+    backgroundRendition_ = rendition;
     update();
   } else if (auto it = images_.find(element); it != images_.end()) {
     it->second->SetPicture(picture);
+    it->second->SetRendition(rendition);
   } else if (element == Element::field || element == Element::Scene ||
              element == Element::Configure) {
     static_cast<PictureArea*>(Widget(element))->SetPicture(picture);
+    static_cast<PictureArea*>(Widget(element))->SetRendition(rendition);
   }
 }
 

@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <cmath>
 
+#include "ui/picture_renditions.h"
+
 namespace orbalon::ui {
 
 ImageElement::ImageElement(QWidget* parent, QSize size, bool stretch)
@@ -29,6 +31,13 @@ void ImageElement::SetPicture(const QImage& picture) {
     shown_ = picture_;
     if (picture_.size() != size()) resize(picture_.size());
   }
+  rendition_ = QImage();
+  update();
+}
+
+void ImageElement::SetRendition(const QImage& rendition) {
+  if (stretch_ || rendition.cacheKey() == rendition_.cacheKey()) return;
+  rendition_ = rendition;
   update();
 }
 
@@ -44,7 +53,7 @@ void ImageElement::paintEvent(QPaintEvent*) {
     p.fillRect(rect(), Qt::black);
     return;
   }
-  p.drawImage(0, 0, shown_);
+  DrawPicture(p, QPointF(0, 0), shown_, rendition_);
 }
 
 void ImageElement::mouseMoveEvent(QMouseEvent* event) { DeliverMove(handlers_, event); }

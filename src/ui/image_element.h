@@ -25,6 +25,13 @@ class ImageElement : public QWidget {
   const QImage& Picture() const { return picture_; }
   bool Stretches() const { return stretch_; }
 
+  // The picture's high-resolution rendition (picture_renditions.h), drawn
+  // in its place on a screen with more pixels than units; a null image for
+  // none. A new picture drops the rendition of the last one; an image that
+  // stretches keeps none.
+  void SetRendition(const QImage& rendition);
+  const QImage& Rendition() const { return rendition_; }
+
   void SetPosition(double left, double top);
   double PositionLeft() const { return left_; }
   double PositionTop() const { return top_; }
@@ -41,6 +48,7 @@ class ImageElement : public QWidget {
  private:
   QImage picture_;
   QImage shown_;  // the picture as drawn: squeezed when the image stretches
+  QImage rendition_;
   bool stretch_;
   double left_ = 0;
   double top_ = 0;

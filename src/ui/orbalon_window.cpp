@@ -16,6 +16,7 @@
 #include "ui/image_element.h"
 #include "ui/label_element.h"
 #include "ui/picture_area.h"
+#include "ui/picture_renditions.h"
 #include "ui/window_layout.h"
 #include "ui/x11_frame.h"
 
@@ -298,7 +299,7 @@ QTimer* OrbalonWindow::Timer(Element element) const {
 void OrbalonWindow::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(rect(), Qt::black);
-  if (!background_.isNull()) p.drawImage(0, 0, background_);
+  if (!background_.isNull()) DrawPicture(p, QPointF(0, 0), background_, backgroundRendition_);
 }
 
 void OrbalonWindow::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -105,6 +105,7 @@ class OrbalonWindow : public QWidget, public Platform {
   Orbalon game_{*this};
 
   QImage background_;
+  QImage backgroundRendition_;  // see picture_renditions.h
   PictureArea* field_ = nullptr;
   PictureArea* scene_ = nullptr;
   PictureArea* configure_ = nullptr;

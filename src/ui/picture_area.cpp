@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include "ui/picture_renditions.h"
+
 namespace orbalon::ui {
 
 PictureArea::PictureArea(QWidget* parent, QRect rect) : QWidget(parent) {
@@ -18,13 +20,20 @@ void PictureArea::SetPicture(const QImage& picture) {
   // The picture it shows already: nothing to repaint.
   if (!picture.isNull() && picture.cacheKey() == picture_.cacheKey()) return;
   picture_ = picture;
+  rendition_ = QImage();
+  update();
+}
+
+void PictureArea::SetRendition(const QImage& rendition) {
+  if (rendition.cacheKey() == rendition_.cacheKey()) return;
+  rendition_ = rendition;
   update();
 }
 
 void PictureArea::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(rect(), Qt::black);
-  if (!picture_.isNull()) p.drawImage(0, 0, picture_);
+  if (!picture_.isNull()) DrawPicture(p, QPointF(0, 0), picture_, rendition_);
 }
 
 void PictureArea::mouseMoveEvent(QMouseEvent* event) { DeliverMove(handlers_, event); }

@@ -21,6 +21,12 @@ class PictureArea : public QWidget {
   void SetPicture(const QImage& picture);
   const QImage& Picture() const { return picture_; }
 
+  // The picture's high-resolution rendition (picture_renditions.h), drawn
+  // in its place on a screen with more pixels than units; a null image for
+  // none. A new picture drops the rendition of the last one.
+  void SetRendition(const QImage& rendition);
+  const QImage& Rendition() const { return rendition_; }
+
   void SetPointerHandlers(PointerHandlers handlers) { handlers_ = std::move(handlers); }
 
  protected:
@@ -32,6 +38,7 @@ class PictureArea : public QWidget {
 
  private:
   QImage picture_;
+  QImage rendition_;
   PointerHandlers handlers_;
 };
 

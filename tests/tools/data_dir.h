@@ -1,5 +1,6 @@
-// Where the build put the generated data directory, and the file names
-// the game asks for, written out here independently of the generator.
+// Where the build put the generated data directory and the pictures'
+// high-resolution renditions, and the file names the game asks for,
+// written out here independently of the generator.
 #pragma once
 
 #include <cstdio>
@@ -10,6 +11,8 @@ namespace orbalon::test {
 
 inline std::string DataDir() { return ORBALON_DATA_DIR; }
 inline std::string DataFile(const std::string& name) { return DataDir() + "/" + name; }
+inline std::string RenditionDir() { return ORBALON_RENDITION_DIR; }
+inline std::string RenditionFile(const std::string& name) { return RenditionDir() + "/" + name; }
 
 inline std::string Index3(int i) {
   char text[8];

@@ -17,6 +17,27 @@ QImage LoadPicture(const std::string& name) {
   return image.convertToFormat(QImage::Format_RGB32);
 }
 
+QImage LoadRendition(const std::string& name) {
+  QImage image(QString::fromStdString(RenditionFile(name)));
+  return image.convertToFormat(QImage::Format_RGB32);
+}
+
+QImage HalfSize(const QImage& picture) {
+  QImage half(picture.width() / 2, picture.height() / 2, QImage::Format_RGB32);
+  for (int y = 0; y < half.height(); ++y)
+    for (int x = 0; x < half.width(); ++x) {
+      int r = 0, g = 0, b = 0;
+      for (QPoint d : {QPoint(0, 0), QPoint(1, 0), QPoint(0, 1), QPoint(1, 1)}) {
+        const QRgb p = picture.pixel(2 * x + d.x(), 2 * y + d.y());
+        r += qRed(p);
+        g += qGreen(p);
+        b += qBlue(p);
+      }
+      half.setPixel(x, y, qRgb((r + 2) / 4, (g + 2) / 4, (b + 2) / 4));
+    }
+  return half;
+}
+
 double MeanDifference(const QImage& a, const QImage& b) {
   if (a.size() != b.size()) return 255.0;
   double sum = 0;

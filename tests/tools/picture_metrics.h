@@ -12,6 +12,12 @@
 namespace orbalon::test {
 
 QImage LoadPicture(const std::string& name);
+// The high-resolution rendition of a picture (null when it cannot be read).
+QImage LoadRendition(const std::string& name);
+
+// The picture at half its width and height, each pixel the mean of the
+// 2 x 2 pixels it covers.
+QImage HalfSize(const QImage& picture);
 
 // Mean absolute difference over all pixels and the three colour channels,
 // 0 (same) to 255.
