@@ -1,7 +1,9 @@
 // Wave playback, heard through SDL's disk audio driver.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <stdlib.h>
 
 #include <SDL.h>
@@ -252,6 +254,13 @@ TEST_F(WaveTest, ChangedOrRemovedWaveSoundsAsAFreshLoadWould) {
       {"unchanged", [](const std::string&) {}, 440},
       {"rewritten in place, same size", [](const std::string& path) {
          WriteSineWave(path, 880, 0.4);
+       }, 880},
+      {"rewritten in place, its time set back", [](const std::string& path) {
+         struct stat before {};
+         ASSERT_EQ(stat(path.c_str(), &before), 0);
+         WriteSineWave(path, 880, 0.4);
+         const timespec times[2] = {before.st_atim, before.st_mtim};
+         ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
        }, 880},
       {"another file put in its place", [](const std::string& path) {
          WriteSineWave(path + ".new", 660, 0.4);
