@@ -4,11 +4,16 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <climits>
 #include <map>
+#include <memory>
+#include <optional>
 
 #include "media/asset_path.h"
 #include "media/midi_file.h"
+#include "media/regular_file.h"
 #include "media/sound_system.h"
+#include "media/synth_threads.h"
 
 namespace orbalon::media {
 
@@ -40,16 +45,20 @@ bool IsOneWord(const std::string& text) {
 
 // A MIDI piece open under an alias.
 struct Piece {
-  std::filesystem::path file;
+  // The file as it was when it was opened. The music is loaded from these
+  // bytes, which outlive it, also each time it is played again.
+  std::shared_ptr<const std::string> bytes;
   Mix_Music* music = nullptr;
   bool played = false;  // the music has been started since it was loaded
 };
 
-// Loads a standard MIDI file for the mixer; null when it cannot.
-Mix_Music* LoadMidi(const std::filesystem::path& file) {
-  if (!IsStandardMidiFile(file)) return nullptr;
-  SDL_RWops* source = SDL_RWFromFile(file.c_str(), "rb");
+// Loads a standard MIDI file held in memory for the mixer; null when it
+// cannot. The soundfont's samples are read on this thread alone.
+Mix_Music* LoadMidi(const std::string& bytes) {
+  if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return nullptr;
+  SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (source == nullptr) return nullptr;
+  KeepOpenMpToTheCallingThread();
   return Mix_LoadMUSType_RW(source, MUS_MID, 1);
 }
 
@@ -80,10 +89,13 @@ int MediaControl::Impl::Open(const std::string& arguments) {
   if (open.count(alias) != 0) return kMciAliasInUse;
   if (!sound.HasDevice()) return kMciNoDevice;
 
+  // Read whole, and only when it is a regular file: a named pipe in its
+  // place must not hold the game.
+  std::optional<FileContents> file = ReadRegularFile(ResolveAssetPath(path));
+  if (!file || !IsStandardMidi(file->bytes)) return kMciCannotOpenFile;
   Piece piece;
-  piece.file = ResolveAssetPath(path);
-  if (!IsStandardMidiFile(piece.file)) return kMciCannotOpenFile;
-  piece.music = LoadMidi(piece.file);
+  piece.bytes = std::make_shared<const std::string>(std::move(file->bytes));
+  piece.music = LoadMidi(*piece.bytes);
   if (piece.music == nullptr) return kMciNoDevice;  // no soundfont or synthesizer
   open.emplace(alias, std::move(piece));
   return kMciOk;
@@ -104,7 +116,7 @@ int MediaControl::Impl::Play(const std::string& alias) {
   // started before is loaded afresh to play from its beginning.
   Mix_Music* fresh = piece.music;
   if (piece.played) {
-    fresh = LoadMidi(piece.file);
+    fresh = LoadMidi(*piece.bytes);
     if (fresh == nullptr) return kMciCannotPlay;
   }
   // The mixer sounds one piece at a time.

@@ -17,7 +17,8 @@ enum MciResult : int {
   kMciBadArguments = 2,     // words missing or left over
   kMciNotOpen = 3,          // no device is open under the alias
   kMciAliasInUse = 4,       // a device is already open under the alias
-  kMciCannotOpenFile = 5,   // the file is missing, unreadable or not MIDI
+  kMciCannotOpenFile = 5,   // the file is missing, unreadable, not a
+                            // regular file, or not MIDI
   kMciNoDevice = 6,         // no audio device, or the music cannot be loaded
   kMciCannotPlay = 7,       // the mixer refused to start the music
 };

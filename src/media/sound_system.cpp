@@ -7,13 +7,18 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <climits>
 #include <cstring>
-#include <fstream>
+#include <ctime>
+#include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
 #include "media/asset_path.h"
+#include "media/regular_file.h"
+#include "media/wave_header.h"
 
 namespace orbalon::media {
 
@@ -31,37 +36,71 @@ constexpr int kMostChannels = 128;
 // How long a synchronous sound may run past its length before it is cut off.
 constexpr auto kSynchronousMargin = std::chrono::milliseconds(250);
 constexpr auto kPollInterval = std::chrono::milliseconds(2);
+// The game plays six waves; room for many more, and no growth past it.
+constexpr std::size_t kMostKeptWaves = 32;
+// A file changed this shortly before it was read may change again without
+// a new time stamp (the stamps come from a coarse clock, and some file
+// systems keep whole seconds only); such a file is read again at its next
+// play until it has kept still for this long.
+constexpr long long kSettleNanoseconds = 2'000'000'000;
 
 bool IsSoundFont(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  char header[12] = {};
-  return in.read(header, sizeof header) &&
-         std::memcmp(header, "RIFF", 4) == 0 &&
-         std::memcmp(header + 8, "sfbk", 4) == 0;
+  const std::optional<FileContents> file = ReadRegularFile(path, 12);
+  return file && file->bytes.size() == 12 &&
+         std::memcmp(file->bytes.data(), "RIFF", 4) == 0 &&
+         std::memcmp(file->bytes.data() + 8, "sfbk", 4) == 0;
+}
+
+long long Nanoseconds(const timespec& time) {
+  return static_cast<long long>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+}
+
+long long NowNanoseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return Nanoseconds(now);
+}
+
+// A decoded wave. The last reference frees it, always on the game's thread.
+using ChunkRef = std::shared_ptr<Mix_Chunk>;
+
+// Decodes a wave file held in memory; null when it is not a playable sound.
+ChunkRef DecodeWave(std::string& bytes) {
+  if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX)) return nullptr;
+  CutChunksToTheirBytes(bytes);
+  SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  if (source == nullptr) return nullptr;
+  Mix_Chunk* chunk = Mix_LoadWAV_RW(source, 1);
+  if (chunk == nullptr) return nullptr;
+  return ChunkRef(chunk, Mix_FreeChunk);
 }
 
 // Chunks that are playing, by channel, and chunks whose channel has finished
-// and that wait to be freed on the game's thread. The channel-finished
+// and that wait to be let go on the game's thread. The channel-finished
 // callback runs on SDL's audio thread (or inside a halt on the game's
-// thread, with the audio lock held), so it only moves a pointer here; the
-// game's thread never calls into the mixer while it holds this lock.
+// thread, with the audio lock held), so it only moves a reference here; the
+// game's thread never calls into the mixer while it holds this lock. A kept
+// wave that is playing is held here as well, so a change of its file while
+// it sounds never frees it under the mixer.
 struct ChunkBook {
   std::mutex lock;
-  Mix_Chunk* playing[kMostChannels] = {};
-  std::vector<Mix_Chunk*> finished;
+  ChunkRef playing[kMostChannels];
+  std::vector<ChunkRef> finished;
 };
 
 // The book of the SoundSystem that has the device.
 std::atomic<ChunkBook*> activeBook{nullptr};
-std::mutex activeLock;  // guards activeBook against a second system
+// The SoundSystem that has the device or is opening it; guarded by the lock.
+std::mutex deviceLock;
+const void* deviceOwner = nullptr;
 
 void ChannelFinished(int channel) {
   ChunkBook* book = activeBook.load();
   if (book == nullptr || channel < 0 || channel >= kMostChannels) return;
   std::lock_guard<std::mutex> guard(book->lock);
-  if (Mix_Chunk* chunk = book->playing[channel]) {
+  if (book->playing[channel] != nullptr) {
+    book->finished.push_back(std::move(book->playing[channel]));
     book->playing[channel] = nullptr;
-    book->finished.push_back(chunk);
   }
 }
 
@@ -100,36 +139,79 @@ std::vector<std::string> DefaultSoundFonts() {
 }
 
 struct SoundSystem::Impl {
+  // A wave as it was decoded, with the state of its file then.
+  struct KeptWave {
+    FileIdentity identity;
+    bool settled = false;  // the file had kept still long enough before
+    ChunkRef chunk;        // null when the file is not a playable sound
+    std::uint64_t lastUse = 0;
+  };
+
+  // Written by the opening, read only after Ready().
   bool sdlAudio = false;
   bool device = false;
   int channels = 0;
   int deviceFrequency = kFrequency;
   int deviceBytesPerFrame = 4;
   std::string soundFont;
-  ChunkBook book;
 
-  void Open(const std::vector<std::string>& soundFonts);
+  // The opening thread, and what it is given.
+  SDL_Thread* opener = nullptr;
+  std::once_flag openerJoined;
+  std::vector<std::string> soundFontsToTry;
+  bool mayOpenDevice = false;
+
+  ChunkBook book;
+  std::map<std::string, KeptWave> waves;  // by resolved path
+  std::uint64_t uses = 0;
+  std::string programDir;  // found at the first play
+
+  void Ready();
+  static int RunOpen(void* impl);
+  void Open();
+  void GiveUpDevice();
   void Close();
   void FreeFinished();
-  int ClaimChannel(Mix_Chunk* chunk);
+  int ClaimChannel(const ChunkRef& chunk);
+  ChunkRef Wave(const std::string& file);
   void Play(const std::string& path, bool synchronous);
 };
 
-void SoundSystem::Impl::Open(const std::vector<std::string>& soundFonts) {
-  for (const std::string& candidate : soundFonts) {
+void SoundSystem::Impl::Ready() {
+  std::call_once(openerJoined, [this] {
+    if (opener != nullptr) SDL_WaitThread(opener, nullptr);
+    opener = nullptr;
+  });
+}
+
+int SoundSystem::Impl::RunOpen(void* impl) {
+  static_cast<Impl*>(impl)->Open();
+  return 0;
+}
+
+void SoundSystem::Impl::GiveUpDevice() {
+  std::lock_guard<std::mutex> guard(deviceLock);
+  if (deviceOwner == this) deviceOwner = nullptr;
+}
+
+// Runs on the opening thread, while the game's thread makes and shows the
+// window; nothing else touches this Impl until Ready() has joined it.
+void SoundSystem::Impl::Open() {
+  for (const std::string& candidate : soundFontsToTry) {
     if (IsSoundFont(candidate)) {
       soundFont = candidate;
       break;
     }
   }
-
-  std::lock_guard<std::mutex> guard(activeLock);
-  if (activeBook != nullptr) return;  // another system has the device
+  if (!mayOpenDevice) return;  // another system has the device
 
   // SDL's own SIGINT and SIGTERM handlers would make the window ignore both.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   QuietenAlsa();
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    GiveUpDevice();
+    return;
+  }
   sdlAudio = true;
 
   // The soundfont must be known before the device opens, or MIDI is silent.
@@ -139,6 +221,7 @@ void SoundSystem::Impl::Open(const std::vector<std::string>& soundFonts) {
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     sdlAudio = false;
+    GiveUpDevice();
     return;
   }
   int frequency = 0;
@@ -158,22 +241,18 @@ void SoundSystem::Impl::Open(const std::vector<std::string>& soundFonts) {
 }
 
 void SoundSystem::Impl::Close() {
+  Ready();
   if (device) {
     Mix_HaltChannel(-1);  // runs the callback for each playing channel
     Mix_ChannelFinished(nullptr);
     Mix_CloseAudio();     // the audio thread has ended when this returns
-    {
-      std::lock_guard<std::mutex> guard(activeLock);
-      activeBook = nullptr;
-    }
-    for (Mix_Chunk*& chunk : book.playing) {
-      if (chunk != nullptr) book.finished.push_back(chunk);
-      chunk = nullptr;
-    }
-    for (Mix_Chunk* chunk : book.finished) Mix_FreeChunk(chunk);
+    activeBook = nullptr;
+    for (ChunkRef& chunk : book.playing) chunk = nullptr;
     book.finished.clear();
+    waves.clear();
     Mix_Quit();
     device = false;
+    GiveUpDevice();
   }
   if (sdlAudio) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -182,18 +261,18 @@ void SoundSystem::Impl::Close() {
 }
 
 void SoundSystem::Impl::FreeFinished() {
-  std::vector<Mix_Chunk*> done;
+  std::vector<ChunkRef> done;
   {
     std::lock_guard<std::mutex> guard(book.lock);
-    done = book.finished;
-    book.finished.clear();  // keeps its room for the audio thread
+    done.swap(book.finished);
+    book.finished.reserve(kMostChannels);  // room for the audio thread
   }
-  for (Mix_Chunk* chunk : done) Mix_FreeChunk(chunk);
+  // `done` lets go of its chunks here, outside the lock.
 }
 
 // Books `chunk` on an idle channel, adding channels when all are busy, and
 // returns the channel; -1 when there is none to be had.
-int SoundSystem::Impl::ClaimChannel(Mix_Chunk* chunk) {
+int SoundSystem::Impl::ClaimChannel(const ChunkRef& chunk) {
   for (;;) {
     for (int channel = 0; channel < channels; ++channel) {
       if (Mix_Playing(channel)) continue;
@@ -208,26 +287,62 @@ int SoundSystem::Impl::ClaimChannel(Mix_Chunk* chunk) {
   }
 }
 
+// The decoded wave of `file` as a fresh load would give it now; null when
+// there is nothing to play. A kept wave whose file is unchanged costs one
+// stat and no read.
+ChunkRef SoundSystem::Impl::Wave(const std::string& file) {
+  auto kept = waves.find(file);
+  const std::optional<FileIdentity> now = StatRegularFile(file);
+  if (now && kept != waves.end() && kept->second.settled &&
+      kept->second.identity == *now) {
+    kept->second.lastUse = ++uses;
+    return kept->second.chunk;
+  }
+
+  const long long readAt = NowNanoseconds();
+  std::optional<FileContents> contents;
+  if (now) contents = ReadRegularFile(file);
+  if (!contents) {
+    // Gone, or not a regular file: silence, and nothing kept. A chunk of
+    // the old file that still sounds is held by its channel.
+    if (kept != waves.end()) waves.erase(kept);
+    return nullptr;
+  }
+  if (kept == waves.end()) {
+    if (waves.size() >= kMostKeptWaves) {
+      waves.erase(std::min_element(waves.begin(), waves.end(), [](const auto& a, const auto& b) {
+        return a.second.lastUse < b.second.lastUse;
+      }));
+    }
+    kept = waves.emplace(file, KeptWave{}).first;
+  }
+  KeptWave& wave = kept->second;
+  wave.identity = contents->identity;
+  const long long lastChange = std::max(Nanoseconds(wave.identity.modified),
+                                        Nanoseconds(wave.identity.changed));
+  wave.settled = readAt - lastChange > kSettleNanoseconds;
+  wave.chunk = DecodeWave(contents->bytes);
+  wave.lastUse = ++uses;
+  return wave.chunk;
+}
+
 void SoundSystem::Impl::Play(const std::string& path, bool synchronous) {
   FreeFinished();
-  const std::string file = ResolveAssetPath(path).string();
-  Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+  if (programDir.empty()) programDir = ProgramDir();
+  const ChunkRef chunk = Wave(ResolveAssetPath(path, programDir).string());
   if (chunk == nullptr) return;
 
   const int channel = ClaimChannel(chunk);
-  if (channel < 0) {
-    Mix_FreeChunk(chunk);
-    return;
-  }
+  if (channel < 0) return;
   const auto length = std::chrono::microseconds(
       static_cast<long long>(chunk->alen) * 1000000 /
       (static_cast<long long>(deviceFrequency) * deviceBytesPerFrame));
   const auto started = std::chrono::steady_clock::now();
   Mix_Volume(channel, kWaveVolume);
-  if (Mix_PlayChannel(channel, chunk, 0) < 0) {
+  if (Mix_PlayChannel(channel, chunk.get(), 0) < 0) {
     std::lock_guard<std::mutex> guard(book.lock);
+    book.finished.push_back(std::move(book.playing[channel]));
     book.playing[channel] = nullptr;
-    book.finished.push_back(chunk);
     return;
   }
   if (!synchronous) return;
@@ -244,24 +359,47 @@ void SoundSystem::Impl::Play(const std::string& path, bool synchronous) {
 
 SoundSystem::SoundSystem() : SoundSystem(DefaultSoundFonts()) {}
 
+// The device is opened on a thread started here and joined by the first
+// call that needs it (Impl::Ready), rather than at the first sound: the
+// window's first paint does not wait for SDL's audio start-up, and the
+// first sound of a game does not wait for it either, as it has long ended
+// by the time the player clicks. The thread is SDL's own, so SDL keeps the
+// signals away from it and frees what it keeps for the thread when it
+// ends. Which system gets the device is settled here, in the order the
+// systems are made.
 SoundSystem::SoundSystem(const std::vector<std::string>& soundFonts)
     : impl_(std::make_unique<Impl>()) {
-  impl_->Open(soundFonts);
+  {
+    std::lock_guard<std::mutex> guard(deviceLock);
+    if (deviceOwner == nullptr) {
+      deviceOwner = impl_.get();
+      impl_->mayOpenDevice = true;
+    }
+  }
+  impl_->soundFontsToTry = soundFonts;
+  impl_->opener = SDL_CreateThread(Impl::RunOpen, "orbalon-sound", impl_.get());
+  if (impl_->opener == nullptr) impl_->Open();  // no thread to be had: open here
 }
 
 SoundSystem::~SoundSystem() { impl_->Close(); }
 
-bool SoundSystem::HasDevice() const { return impl_->device; }
+bool SoundSystem::HasDevice() const {
+  impl_->Ready();
+  return impl_->device;
+}
 
-const std::string& SoundSystem::SoundFont() const { return impl_->soundFont; }
+const std::string& SoundSystem::SoundFont() const {
+  impl_->Ready();
+  return impl_->soundFont;
+}
 
 void SoundSystem::PlayWave(const std::string& path, bool synchronous) {
-  if (!impl_->device) return;
+  if (!HasDevice()) return;
   impl_->Play(path, synchronous);
 }
 
 void SoundSystem::SilenceAll() {
-  if (!impl_->device) return;
+  if (!HasDevice()) return;
   Mix_HaltChannel(-1);  // the finished chunks are freed by the next play or the close
   Mix_HaltMusic();
 }

@@ -13,18 +13,24 @@ std::vector<std::string> DefaultSoundFonts();
 
 class SoundSystem {
  public:
-  // Opens the audio device if there is one (SDL picks the driver; the usual
-  // SDL_AUDIODRIVER variable chooses one) and sets up the first soundfont
-  // of the list that exists for MIDI before that. Never fails: without a
-  // device the game is silent, without a soundfont its music is.
+  // Starts opening the audio device if there is one (SDL picks the driver;
+  // the usual SDL_AUDIODRIVER variable chooses one), with the first
+  // soundfont of the list that exists set up for MIDI before that, and
+  // returns at once: the opening runs on a thread of its own, so that the
+  // window can be shown meanwhile, and every other call waits for it to end
+  // first, so no sound and no music is lost or comes out of order. Never
+  // fails: without a device the game is silent, without a soundfont its
+  // music is.
   // Only one SoundSystem has the device at a time: while one is open, a
-  // second one is silent.
+  // second one made is silent.
   SoundSystem();
   explicit SoundSystem(const std::vector<std::string>& soundFonts);
   ~SoundSystem();
   SoundSystem(const SoundSystem&) = delete;
   SoundSystem& operator=(const SoundSystem&) = delete;
 
+  // Whether the device is open. Like every call, it first waits for the
+  // opening to end; a call that needs the mixer asks this first.
   bool HasDevice() const;
   // The soundfont in use for MIDI, empty when none was found.
   const std::string& SoundFont() const;
@@ -33,6 +39,10 @@ class SoundSystem {
   // Asynchronous: returns at once, several sounds may sound together.
   // Synchronous: returns when the sound has ended, bounded by its length
   // plus a small margin.
+  // A wave is read and decoded once and kept; each play checks the file
+  // (its identity, size and times) and reads it afresh when it has
+  // changed, so a play sounds exactly as one from a fresh load would.
+  // Anything but a regular file is silence, and never waited on.
   void PlayWave(const std::string& path, bool synchronous);
 
  private:

@@ -41,6 +41,12 @@ TEST(MidiFileTest, TellsStandardMidiFilesFromOthers) {
   }
   EXPECT_FALSE(IsStandardMidiFile(dir / "missing.mid"));
   EXPECT_FALSE(IsStandardMidiFile(dir.Path()));
+  MakeFifo(dir / "pipe.mid");
+  bool midi = true;
+  EXPECT_TRUE(ReturnsWithoutWaitingOnFifo(dir / "pipe.mid", [&] {
+    midi = IsStandardMidiFile(dir / "pipe.mid");
+  })) << "waited on a named pipe";
+  EXPECT_FALSE(midi);
 }
 
 }  // namespace
