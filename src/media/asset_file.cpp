@@ -59,7 +59,7 @@ std::optional<FileStamp> StampOf(const std::string& path) {
   return StampFrom(s);
 }
 
-AssetFile ReadAssetFile(const std::string& path) {
+AssetFile ReadAssetFile(const std::string& path, std::size_t most) {
   AssetFile file;
   file.openedAt = RealTimeNow();
   // Without O_NONBLOCK, opening a named pipe waits for a writer for ever.
@@ -82,22 +82,17 @@ AssetFile ReadAssetFile(const std::string& path) {
     return file;
   }
   file.stamp = StampFrom(s);
-  if (s.st_size > kLargestAssetFile) {
+  if (std::min<std::uint64_t>(s.st_size, most) > std::uint64_t{kLargestAssetFile}) {
     file.outcome = AssetFile::Outcome::TooLarge;
     return file;
   }
-  // Read to the end, whatever the size said: the file may change while it
-  // is read, and the stamp then tells the next use to read it again.
-  std::string bytes(static_cast<std::size_t>(s.st_size) + 1, '\0');
+  // Read to the end (or to `most` bytes), whatever the size said: the file
+  // may change while it is read, and the stamp then tells the next use to
+  // read it again. One byte more than the size shows a file that grew.
+  const std::size_t size = static_cast<std::size_t>(s.st_size);
+  std::string bytes(size < most ? size + 1 : most, '\0');
   std::size_t filled = 0;
-  for (;;) {
-    if (filled == bytes.size()) {
-      if (static_cast<std::int64_t>(bytes.size()) > kLargestAssetFile) {
-        file.outcome = AssetFile::Outcome::TooLarge;
-        return file;
-      }
-      bytes.resize(bytes.size() * 2);
-    }
+  while (filled < bytes.size()) {
     const ssize_t got = read(fd.get(), bytes.data() + filled, bytes.size() - filled);
     if (got < 0) {
       if (errno == EINTR) continue;
@@ -107,6 +102,13 @@ AssetFile ReadAssetFile(const std::string& path) {
     }
     if (got == 0) break;
     filled += static_cast<std::size_t>(got);
+    if (filled == bytes.size() && bytes.size() < most) {
+      if (static_cast<std::int64_t>(bytes.size()) > kLargestAssetFile) {
+        file.outcome = AssetFile::Outcome::TooLarge;
+        return file;
+      }
+      bytes.resize(std::min(bytes.size() * 2, most));
+    }
   }
   bytes.resize(filled);
   file.bytes = std::move(bytes);

@@ -2,6 +2,7 @@
 // named pipe or a device: only regular files are read.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -57,7 +58,7 @@ struct AssetFile {
 
 // Opens the file at `path` without blocking (a named pipe or a device is
 // never waited on), checks on the open file that it is a regular file, and
-// reads it whole.
-AssetFile ReadAssetFile(const std::string& path);
+// reads it whole, or its first `most` bytes.
+AssetFile ReadAssetFile(const std::string& path, std::size_t most = SIZE_MAX);
 
 }  // namespace orbalon::media

@@ -11,7 +11,7 @@
 
 #include "media/asset_path.h"
 #include "media/midi_file.h"
-#include "media/regular_file.h"
+#include "media/asset_file.h"
 #include "media/sound_system.h"
 #include "media/synth_threads.h"
 
@@ -91,10 +91,11 @@ int MediaControl::Impl::Open(const std::string& arguments) {
 
   // Read whole, and only when it is a regular file: a named pipe in its
   // place must not hold the game.
-  std::optional<FileContents> file = ReadRegularFile(ResolveAssetPath(path));
-  if (!file || !IsStandardMidi(file->bytes)) return kMciCannotOpenFile;
+  AssetFile file = ReadAssetFile(ResolveAssetPath(path));
+  if (file.outcome != AssetFile::Outcome::Read || !IsStandardMidi(file.bytes))
+    return kMciCannotOpenFile;
   Piece piece;
-  piece.bytes = std::make_shared<const std::string>(std::move(file->bytes));
+  piece.bytes = std::make_shared<const std::string>(std::move(file.bytes));
   piece.music = LoadMidi(*piece.bytes);
   if (piece.music == nullptr) return kMciNoDevice;  // no soundfont or synthesizer
   open.emplace(alias, std::move(piece));

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "media/regular_file.h"
+#include "media/asset_file.h"
 
 namespace orbalon::media {
 
@@ -40,8 +40,8 @@ bool IsStandardMidi(const std::string& bytes) {
 }
 
 bool IsStandardMidiFile(const std::filesystem::path& path) {
-  const std::optional<FileContents> file = ReadRegularFile(path);
-  return file && IsStandardMidi(file->bytes);
+  const AssetFile file = ReadAssetFile(path);
+  return file.outcome == AssetFile::Outcome::Read && IsStandardMidi(file.bytes);
 }
 
 }  // namespace orbalon::media

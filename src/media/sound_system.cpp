@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "media/asset_path.h"
-#include "media/regular_file.h"
+#include "media/asset_file.h"
 #include "media/wave_header.h"
 
 namespace orbalon::media {
@@ -38,27 +38,12 @@ constexpr auto kSynchronousMargin = std::chrono::milliseconds(250);
 constexpr auto kPollInterval = std::chrono::milliseconds(2);
 // The game plays six waves; room for many more, and no growth past it.
 constexpr std::size_t kMostKeptWaves = 32;
-// A file changed this shortly before it was read may change again without
-// a new time stamp (the stamps come from a coarse clock, and some file
-// systems keep whole seconds only); such a file is read again at its next
-// play until it has kept still for this long.
-constexpr long long kSettleNanoseconds = 2'000'000'000;
 
 bool IsSoundFont(const std::string& path) {
-  const std::optional<FileContents> file = ReadRegularFile(path, 12);
-  return file && file->bytes.size() == 12 &&
-         std::memcmp(file->bytes.data(), "RIFF", 4) == 0 &&
-         std::memcmp(file->bytes.data() + 8, "sfbk", 4) == 0;
-}
-
-long long Nanoseconds(const timespec& time) {
-  return static_cast<long long>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
-}
-
-long long NowNanoseconds() {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  return Nanoseconds(now);
+  const AssetFile file = ReadAssetFile(path, 12);
+  return file.outcome == AssetFile::Outcome::Read && file.bytes.size() == 12 &&
+         std::memcmp(file.bytes.data(), "RIFF", 4) == 0 &&
+         std::memcmp(file.bytes.data() + 8, "sfbk", 4) == 0;
 }
 
 // A decoded wave. The last reference frees it, always on the game's thread.
@@ -141,8 +126,8 @@ std::vector<std::string> DefaultSoundFonts() {
 struct SoundSystem::Impl {
   // A wave as it was decoded, with the state of its file then.
   struct KeptWave {
-    FileIdentity identity;
-    bool settled = false;  // the file had kept still long enough before
+    FileStamp stamp;
+    bool settled = false;  // the file had kept still long enough before it was read
     ChunkRef chunk;        // null when the file is not a playable sound
     std::uint64_t lastUse = 0;
   };
@@ -292,17 +277,15 @@ int SoundSystem::Impl::ClaimChannel(const ChunkRef& chunk) {
 // stat and no read.
 ChunkRef SoundSystem::Impl::Wave(const std::string& file) {
   auto kept = waves.find(file);
-  const std::optional<FileIdentity> now = StatRegularFile(file);
-  if (now && kept != waves.end() && kept->second.settled &&
-      kept->second.identity == *now) {
+  const std::optional<FileStamp> now = StampOf(file);
+  if (now && kept != waves.end() && kept->second.settled && kept->second.stamp == *now) {
     kept->second.lastUse = ++uses;
     return kept->second.chunk;
   }
 
-  const long long readAt = NowNanoseconds();
-  std::optional<FileContents> contents;
-  if (now) contents = ReadRegularFile(file);
-  if (!contents) {
+  AssetFile contents;
+  if (now) contents = ReadAssetFile(file);
+  if (contents.outcome != AssetFile::Outcome::Read) {
     // Gone, or not a regular file: silence, and nothing kept. A chunk of
     // the old file that still sounds is held by its channel.
     if (kept != waves.end()) waves.erase(kept);
@@ -317,11 +300,11 @@ ChunkRef SoundSystem::Impl::Wave(const std::string& file) {
     kept = waves.emplace(file, KeptWave{}).first;
   }
   KeptWave& wave = kept->second;
-  wave.identity = contents->identity;
-  const long long lastChange = std::max(Nanoseconds(wave.identity.modified),
-                                        Nanoseconds(wave.identity.changed));
-  wave.settled = readAt - lastChange > kSettleNanoseconds;
-  wave.chunk = DecodeWave(contents->bytes);
+  wave.stamp = contents.stamp;
+  // A file changed just before it was read may change again without a new
+  // stamp; it is read again at its next play until it has kept still.
+  wave.settled = SettledBefore(contents.stamp, contents.openedAt);
+  wave.chunk = DecodeWave(contents.bytes);
   wave.lastUse = ++uses;
   return wave.chunk;
 }

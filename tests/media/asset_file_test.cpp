@@ -1,6 +1,7 @@
 #include "media/asset_file.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -97,6 +98,50 @@ TEST(AssetFileTest, ReplacingAFileChangesItsStamp) {
   EXPECT_EQ(StampOf(path)->changedNanoseconds, s.st_ctim.tv_nsec);
   EXPECT_EQ(StampOf(path)->changedSeconds, s.st_ctim.tv_sec);
   EXPECT_EQ(StampOf(path)->modifiedSeconds, old.modifiedSeconds);
+}
+
+
+TEST(AssetFileTest, ReadsNoMoreThanAsked) {
+  TempDir dir;
+  const std::string path = dir / "sound.wav";
+  WriteBytes(path, "RIFF and the rest");
+  const struct {
+    std::size_t most;
+    std::string bytes;
+  } cases[] = {{0, ""}, {4, "RIFF"}, {17, "RIFF and the rest"}, {1000, "RIFF and the rest"}};
+  for (const auto& c : cases) {
+    const AssetFile file = ReadAssetFile(path, c.most);
+    EXPECT_EQ(file.outcome, Outcome::Read) << c.most;
+    EXPECT_EQ(file.bytes, c.bytes) << c.most;
+  }
+  fs::create_symlink(path, dir / "link.wav");
+  EXPECT_EQ(ReadAssetFile(dir / "link.wav").bytes, "RIFF and the rest");
+}
+
+TEST(AssetFileTest, ATouchOrAnotherFileInItsPlaceChangesTheStamp) {
+  TempDir dir;
+  const std::string path = dir / "phaser.wav";
+  WriteBytes(path, "first");
+  const FileStamp first = *StampOf(path);
+  EXPECT_EQ(ReadAssetFile(path).stamp, first);
+
+  WriteBytes(path, "second, longer");
+  const FileStamp longer = *StampOf(path);
+  EXPECT_NE(longer, first) << "a new size";
+
+  // The modification time set back to a moment long ago, to the nanosecond.
+  const timespec times[2] = {{0, UTIME_OMIT}, {1'000'000'000, 123}};
+  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  const FileStamp touched = *StampOf(path);
+  EXPECT_NE(touched, longer) << "a new modification time";
+  EXPECT_EQ(touched.modifiedNanoseconds, 123);
+
+  WriteBytes(dir / "new.wav", "second, longer");
+  const FileStamp other = *StampOf(dir / "new.wav");
+  fs::rename(dir / "new.wav", path);
+  const FileStamp replaced = *StampOf(path);
+  EXPECT_EQ(replaced.inode, other.inode);
+  EXPECT_NE(replaced, touched) << "another file in its place";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "audio_fixture.h"
+#include "fifo_guard.h"
 
 namespace orbalon::media::testing {
 namespace {
@@ -225,9 +226,9 @@ TEST_F(MusicTest, UnreadableMidiFilesOpenNothing) {
 
 TEST_F(MusicTest, NamedPipeInPlaceOfTheMusicOpensNothingAndNeverWaits) {
   const std::string pipe = dir_ / "data/music.mid";
-  MakeFifo(pipe);
+  ASSERT_TRUE(orbalon::testing::MakeFifo(pipe));
   int opened = kMciOk;
-  EXPECT_TRUE(ReturnsWithoutWaitingOnFifo(pipe, [&] { opened = Send(OpenCommand("music.mid")); }));
+  EXPECT_TRUE(orbalon::testing::ReturnsWithoutWaitingOn(pipe, [&] { opened = Send(OpenCommand("music.mid")); }));
   EXPECT_EQ(opened, kMciCannotOpenFile);
   EXPECT_EQ(Send("Play music"), kMciNotOpen);
 

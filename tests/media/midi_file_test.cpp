@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "fifo_guard.h"
 #include "sound_files.h"
 
 namespace orbalon::media::testing {
@@ -41,9 +42,9 @@ TEST(MidiFileTest, TellsStandardMidiFilesFromOthers) {
   }
   EXPECT_FALSE(IsStandardMidiFile(dir / "missing.mid"));
   EXPECT_FALSE(IsStandardMidiFile(dir.Path()));
-  MakeFifo(dir / "pipe.mid");
+  ASSERT_TRUE(orbalon::testing::MakeFifo(dir / "pipe.mid"));
   bool midi = true;
-  EXPECT_TRUE(ReturnsWithoutWaitingOnFifo(dir / "pipe.mid", [&] {
+  EXPECT_TRUE(orbalon::testing::ReturnsWithoutWaitingOn(dir / "pipe.mid", [&] {
     midi = IsStandardMidiFile(dir / "pipe.mid");
   })) << "waited on a named pipe";
   EXPECT_FALSE(midi);

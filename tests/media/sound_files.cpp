@@ -119,35 +119,6 @@ std::string ReadBytes(const std::string& path) {
   return content.str();
 }
 
-void MakeFifo(const std::string& path) {
-  if (mkfifo(path.c_str(), 0600) != 0) throw std::runtime_error("cannot make the pipe " + path);
-}
-
-bool ReturnsWithoutWaitingOnFifo(const std::string& fifo,
-                                 const std::function<void()>& call,
-                                 double seconds) {
-  std::atomic<bool> returned{false};
-  std::atomic<bool> letGo{false};
-  // The call runs on the calling thread (the sound system's); a watchdog
-  // lets it go when it is still waiting at the deadline. A reader blocked
-  // in its open, or in a read, returns once a writer comes and goes.
-  std::thread watchdog([&] {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!returned) {
-      if (std::chrono::steady_clock::now() > deadline) {
-        letGo = true;
-        const int writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
-        if (writer >= 0) close(writer);
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-  });
-  call();
-  returned = true;
-  watchdog.join();
-  return !letGo;
-}
-
 TempDir::TempDir(const std::string& name) {
   std::string pattern =
       (std::filesystem::temp_directory_path() / (name + "-XXXXXX")).string();

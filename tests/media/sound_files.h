@@ -27,17 +27,6 @@ void WriteMidi(const std::string& path, const std::vector<MidiNote>& notes,
 void WriteBytes(const std::string& path, const std::string& bytes);
 std::string ReadBytes(const std::string& path);
 
-// Makes a named pipe at `path`.
-void MakeFifo(const std::string& path);
-
-// Runs `call` and tells whether it returned within `seconds`. A call that
-// still hangs then, opening or reading the named pipe at `fifo`, is let go
-// by opening the pipe's other end, so that a failing test ends instead of
-// hanging.
-bool ReturnsWithoutWaitingOnFifo(const std::string& fifo,
-                                 const std::function<void()>& call,
-                                 double seconds = 10);
-
 // A fresh directory under the system's temporary directory, removed with
 // everything in it when the object goes.
 class TempDir {

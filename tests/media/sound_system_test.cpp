@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "audio_fixture.h"
+#include "fifo_guard.h"
 
 namespace orbalon::media::testing {
 namespace {
@@ -217,13 +218,13 @@ TEST_F(WaveTest, UnplayableWavesChangeNothing) {
 }
 
 TEST_F(WaveTest, NamedPipesAndDevicesAreSilenceAndNeverWaitedOn) {
-  MakeFifo(File("inputok.wav"));
+  ASSERT_TRUE(orbalon::testing::MakeFifo(File("inputok.wav")));
   std::filesystem::create_symlink(File("inputok.wav"), File("start.wav"));
   const std::size_t from = OutputFrames() + Lag();
   for (const std::string& path : {File("inputok.wav"), File("start.wav"), std::string("/dev/zero")}) {
     for (bool synchronous : {false, true}) {
       SCOPED_TRACE(path + (synchronous ? " synchronous" : " asynchronous"));
-      EXPECT_TRUE(ReturnsWithoutWaitingOnFifo(File("inputok.wav"), [&] {
+      EXPECT_TRUE(orbalon::testing::ReturnsWithoutWaitingOn(File("inputok.wav"), [&] {
         sound_->PlayWave(path, synchronous);
       }));
     }
@@ -273,7 +274,7 @@ TEST_F(WaveTest, ChangedOrRemovedWaveSoundsAsAFreshLoadWould) {
        }, 0},
       {"a named pipe put in its place", [](const std::string& path) {
          std::filesystem::remove(path);
-         MakeFifo(path);
+         ASSERT_TRUE(orbalon::testing::MakeFifo(path));
        }, 0},
   };
   for (std::size_t i = 0; i < std::size(cases); ++i) {
@@ -292,7 +293,7 @@ TEST_F(WaveTest, ChangedOrRemovedWaveSoundsAsAFreshLoadWould) {
 
     c.change(path);
     from = OutputFrames();
-    EXPECT_TRUE(ReturnsWithoutWaitingOnFifo(path, [&] { sound_->PlayWave(path, false); }));
+    EXPECT_TRUE(orbalon::testing::ReturnsWithoutWaitingOn(path, [&] { sound_->PlayWave(path, false); }));
     if (c.heard == 0) {
       ASSERT_TRUE(WaitForOutputFrames(from + Lag() + Frames(0.5)));
       EXPECT_LT(Output().Rms(from, from + Lag() + Frames(0.5)), kSilent);
