@@ -121,6 +121,102 @@ TEST_F(QuietTickTest, TenthRoundContactIsFinalAndEndsTheGameInTheSameTick) {
   EXPECT_EQ(fake.Interval(Element::GameTimer), 0);
 }
 
+TEST_F(QuietTickTest, ContactCaptionsTheRoundAndRaisesTheWinnersScoreLabel) {
+  const struct {
+    int round;
+    int touched;  // the player the sphere reaches
+    const char* caption;
+    Element winnersLabel, losersLabel;
+    const char* score;
+    const char* result;  // the game's result, after round 10 only
+  } cases[] = {
+      {9, 1, "Round To Player", Element::Player2Score, Element::Player1Score, "7", nullptr},
+      {9, 2, "Round To Computer", Element::Player1Score, Element::Player2Score, "5", nullptr},
+      {10, 1, "Final Round To Player", Element::Player2Score, Element::Player1Score, "7",
+       "Winner Player"},
+      {10, 2, "Final Round To Computer", Element::Player1Score, Element::Player2Score, "5",
+       "Winner Player"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "round " << c.round << ", touching player "
+                                      << c.touched);
+    s.RoundNo = static_cast<::orbalon::Count>(c.round);
+    s.Running = kTrue, s.RoundOver = kFalse;
+    s.Score1 = 4, s.Score2 = 6;
+    // The sphere, chasing the other player, ends on the touched one.
+    if (c.touched == 1) {
+      s.Player1Y = 50, s.Player2Y = 280;
+      s.SphereTarget = 2;
+    } else {
+      s.Player1Y = 20, s.Player2Y = 250;
+      s.SphereTarget = 1;
+    }
+    (c.touched == 1 ? s.Player1X : s.Player2X) = 200;
+    fake.ClearLog();
+    TickWithSphereEndingAt(200, c.touched == 1 ? 50 : 250);
+    EXPECT_EQ(fake.At(c.winnersLabel).caption, c.score);
+    EXPECT_EQ(Logged("Caption " + std::string(ElementName(c.winnersLabel))),
+              std::vector<std::string>{"Caption " + std::string(ElementName(c.winnersLabel)) +
+                                       " " + c.score});
+    EXPECT_TRUE(Logged("Caption " + std::string(ElementName(c.losersLabel))).empty());
+    std::vector<std::string> messages = {"Caption Message " + std::string(c.caption)};
+    if (c.result) messages.push_back("Caption Message " + std::string(c.result));
+    EXPECT_EQ(Logged("Caption Message"), messages);
+    EXPECT_EQ(!Logged("Execute").empty(), c.result != nullptr);
+  }
+}
+
+TEST_F(QuietTickTest, ReaimZoneIncludesItsBounds) {
+  // Where the sphere ends the tick, and whether it is re-aimed there. The
+  // chased player 2 stands far off in y, straight above or below the
+  // sphere, and player 1 far off in both.
+  const struct {
+    double x, y;
+    bool reaimed;
+  } cases[] = {
+      {20, 150, true},  {21, 150, false}, {390, 150, true}, {389, 150, false},
+      {200, 20, true},  {200, 21, false}, {200, 290, true}, {200, 289, false},
+      {10, 10, true},   {400, 300, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "sphere ending at " << c.x << "," << c.y);
+    s.SphereTarget = 2;
+    s.Player2Y = c.y < 150 ? 250 : 20;
+    s.Player1X = c.x < 200 ? 350 : 50, s.Player1Y = s.Player2Y;
+    s.SphereDir = 77;
+    TickWithSphereEndingAt(c.x, c.y);
+    ASSERT_EQ(s.RoundOver, kFalse);
+    EXPECT_EQ(s.SphereDir, c.reaimed ? (c.y < 150 ? 180 : 0) : 77);
+  }
+}
+
+TEST_F(QuietTickTest, SphereClampedBackFromTheFarEdgesIsReaimed) {
+  // A wobble that carries the sphere beyond 400 (300) puts it at 390 (290),
+  // which is in the zone.
+  const struct {
+    double startX, startY, playerX, playerY;
+  } cases[] = {
+      {398, 150, 396.5, 280},  // x + 3 sin 1.5 > 400
+      {200, 298, 200, 20},     // y + 3 cos 0 = 301
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "sphere from " << c.startX << "," << c.startY);
+    s.SphereTarget = 2;
+    s.Player2X = c.playerX, s.Player2Y = c.playerY;
+    s.Player1X = 50, s.Player1Y = 20;
+    s.SphereX = c.startX, s.SphereY = c.startY;
+    s.SphereDir = 77;
+    game.GameTimer_Timer();
+    ASSERT_TRUE(s.SphereX == 390 || s.SphereY == 290) << s.SphereX << "," << s.SphereY;
+    ASSERT_EQ(s.RoundOver, kFalse);
+    const double reaimed = s.SphereDir;
+    s.SphereDir = 77;
+    game.SphereDirect();
+    ASSERT_NE(s.SphereDir, 77);
+    EXPECT_EQ(reaimed, s.SphereDir);
+  }
+}
+
 TEST_F(QuietTickTest, DecidingTickStillReaimsInTheBorderZone) {
   // The sphere ends at (15, 50) on the computer at (20, 50): a contact, and
   // x <= 20 is the border zone.
@@ -238,6 +334,39 @@ TEST_F(GameTest, TickStepsComeInTheirOrder) {
   EXPECT_LT(contact, gameOver);
   EXPECT_LT(gameOver, rearm);
   EXPECT_EQ(rearm, static_cast<long>(fake.log.size()) - 1);
+}
+
+TEST_F(GameTest, TickInsideTheUsersLaunchPauseKeepsTheRoundGoing) {
+  // The pause clears Running but the round is undecided: a tick that lands
+  // there re-arms the timer, and the round goes on after the launch.
+  NewGame(1);
+  s.SphereSpeed = 0, s.OpponentSpeed = 0, s.FireFrequency = 0;
+  s.TargetX = s.LastTargetX = 200, s.TargetY = s.LastTargetY = 250;  // stands still
+  fake.RunFor(520);  // the first tick has come
+  ASSERT_EQ(fake.Interval(Element::GameTimer), 50);
+  const std::size_t ticksBefore = Logged("Interval GameTimer").size();
+  const long launchStart = static_cast<long>(fake.log.size());
+  s.Player2Dir = 0;
+  game.field_MouseDown(1, 0, 0, 0);
+  long pose = launchStart;
+  while (pose < static_cast<long>(fake.log.size()) &&
+         fake.log[pose].rfind("Picture Player2 \\data\\playblue-s", 0) != 0) {
+    ++pose;
+  }
+  const long fired = IndexOf(Wave("phaser.wav"));
+  ASSERT_LT(pose, fired);
+  // A tick came in the pause, while Running was clear.
+  std::vector<std::string> inPause;
+  for (long i = pose; i < fired; ++i) {
+    if (fake.log[i].rfind("Interval GameTimer", 0) == 0) inPause.push_back(fake.log[i]);
+  }
+  ASSERT_FALSE(inPause.empty());
+  EXPECT_EQ(inPause, std::vector<std::string>(inPause.size(), "Interval GameTimer 50"));
+  EXPECT_EQ(s.RoundOver, kFalse);
+  EXPECT_EQ(fake.Interval(Element::GameTimer), 50);
+  fake.RunFor(500);
+  EXPECT_GE(Logged("Interval GameTimer").size(), ticksBefore + inPause.size() + 9);
+  EXPECT_EQ(fake.Interval(Element::GameTimer), 50);
 }
 
 TEST_F(GameTest, FirstTickHalfASecondAfterTheStartThenEveryFiftyAfterTheLast) {

@@ -183,6 +183,33 @@ TEST_F(HumanPlayerTest, TargetMovedWithinTheCellGivesOneStep) {
   EXPECT_EQ(s.Player2Y, y);
 }
 
+TEST_F(HumanPlayerTest, TargetChangedOnEitherAxisAloneGivesOneStepAndIsRemembered) {
+  // Player 2 stands in its target's cell; the last target seen differs from
+  // the target in x only, in y only, or in both.
+  const struct {
+    float lastX, lastY;
+  } cases[] = {{201, 255}, {200, 256}, {201, 256}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "last target " << c.lastX << "," << c.lastY);
+    Walk(190, 250, 200, 255);
+    s.LastTargetX = c.lastX;
+    s.LastTargetY = c.lastY;
+    ASSERT_TRUE(InTargetCell());
+    game.Timer1_Timer();
+    EXPECT_NEAR(StepLength(190, 250), 15, 1e-9);
+    EXPECT_EQ(s.LastTargetX, 200);
+    EXPECT_EQ(s.LastTargetY, 255);
+    // The step ended in the cell: with the target remembered, it stands.
+    ASSERT_TRUE(InTargetCell());
+    const double x = s.Player2X, y = s.Player2Y;
+    fake.ClearLog();
+    for (int i = 0; i < 5; ++i) game.Timer1_Timer();
+    EXPECT_EQ(s.Player2X, x);
+    EXPECT_EQ(s.Player2Y, y);
+    EXPECT_TRUE(fake.log.empty());
+  }
+}
+
 TEST_F(HumanPlayerTest, StepOutOfTheCellWalksBack) {
   // The step does not stop at the target: it leaves the cell and comes back.
   Walk(205, 250, 208, 252);

@@ -1,4 +1,5 @@
 #include "game_fixture.h"
+#include "game/numeric.h"
 #include "game/pictures.h"
 
 namespace orbalon::testing {
@@ -151,6 +152,33 @@ TEST_F(ShotsTest, HitOnASphereChasingTheShooterTurnsItAndPushesIt) {
   EXPECT_EQ(Count(Wave("holoorbalon1.wav")), 0);
 }
 
+TEST_F(ShotsTest, HitLeavesTheFlightIntervalAsItWas) {
+  // Just launched (50) or in flight (20), either shot, the sphere chasing
+  // the shooter or the other player.
+  const struct {
+    int shooter, target, interval;
+  } cases[] = {{2, 2, 50}, {2, 1, 50}, {2, 2, 20}, {1, 1, 50}, {1, 2, 50}, {1, 1, 20}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "shooter " << c.shooter << ", target " << c.target
+                                      << ", interval " << c.interval);
+    Place(200, 50, 200, 250, 100, 100);
+    s.SphereTarget = c.target;
+    const Element timer = c.shooter == 2 ? Element::PhaserMove : Element::Phaser2Move;
+    fake.SetInterval(timer, c.interval);
+    fake.ClearLog();
+    if (c.shooter == 2) {
+      s.PhaserX = 90, s.PhaserY = 105, s.PhaserDir = 90;
+      game.PhaserMove_Timer();
+    } else {
+      s.Phaser2X = 90, s.Phaser2Y = 105, s.Phaser2Dir = 90;
+      game.Phaser2Move_Timer();
+    }
+    ASSERT_EQ(s.SphereX, 110);  // it was a hit
+    EXPECT_EQ(fake.Interval(timer), c.interval);
+    EXPECT_TRUE(Logged("Interval").empty());
+  }
+}
+
 TEST_F(ShotsTest, HitOnASphereChasingTheOtherPlayerOnlyPushes) {
   const struct {
     int shooter;
@@ -277,6 +305,32 @@ TEST_F(ShotsTest, SecondPressDuringTheTurnFiresFromInsideTheFirst) {
   EXPECT_EQ(Logged("Interval PhaserMove 50").size(), 2u);
   EXPECT_EQ(Logged("Show Phaser").size(), 2u);
   EXPECT_EQ(s.Running, kTrue);
+}
+
+TEST_F(ShotsTest, OuterLaunchPosesForTheDirectionTheInnerLaunchSet) {
+  Place(200, 50, 200, 250, 205, 155);
+  s.TargetX = s.LastTargetX = 200, s.TargetY = s.LastTargetY = 250;
+  s.Player2Dir = 90;
+  // The outer launch aims straight up (0). When its turn shows 60 degrees
+  // the sphere has moved up and to the right, and a second press aims the
+  // same shot there: Bearing (205, 255) to (305, 155) is 141 / pi degrees.
+  const double innerDir = 141 / Pi;
+  fake.WhenLogged("Picture Player2 " + StandingPicture(2, 60), [&] {
+    s.SphereX = 305;
+    game.field_MouseDown(1, 0, 100, 100);
+  });
+  game.Player2Shoot();
+  ASSERT_NEAR(s.PhaserDir, innerDir, 1e-12);
+  const auto pictures = Pictures("Player2");
+  // The inner turn from 90 to 44.88 has 16 frames; the outer one keeps its
+  // 31 frames from 90 to 0.
+  ASSERT_EQ(pictures.size(), 31u + 16u + 2u);
+  const std::string innerPose = FiringPicture(2, innerDir);
+  ASSERT_NE(innerPose, FiringPicture(2, 0));
+  EXPECT_EQ(std::count(pictures.begin(), pictures.end(), innerPose), 2);
+  EXPECT_EQ(pictures.back(), innerPose);
+  EXPECT_EQ(pictures[pictures.size() - 2], StandingPicture(2, 0));
+  EXPECT_EQ(Count(Wave("phaser.wav")), 2);
 }
 
 TEST_F(ShotsTest, NoFireWhileTheUsersPauseHoldsRunningClear) {

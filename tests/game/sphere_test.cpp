@@ -118,6 +118,26 @@ TEST_F(SphereTest, MoveSphereClampsIntoTheField) {
   }
 }
 
+TEST_F(SphereTest, FlightTruncatesTowardZeroBeforeTheWobble) {
+  // A flight ending at x -0.5 truncates to 0, not -1; the wobble from the
+  // distance to the chased player (at x 0) then differs: sin 0 and cos 0
+  // against sin 1 and cos(|-1 + 3 sin 1|). The clamp hides x, not y.
+  const struct {
+    double speed;
+    double flownX;  // x after the flight, before the wobble
+  } cases[] = {{5.5, 0}, {5.9, 0}, {6.5, -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "speed " << c.speed);
+    s.SphereX = 5, s.SphereY = 150, s.SphereDir = 270;
+    s.SphereTarget = 2;
+    s.Player2X = 0;
+    game.MoveSphere(c.speed);
+    const double wobbledX = c.flownX + 3 * std::sin(std::fabs(c.flownX));
+    EXPECT_EQ(s.SphereX, 10);
+    EXPECT_NEAR(s.SphereY, 150 + 3 * std::cos(std::fabs(wobbledX)), 1e-9);
+  }
+}
+
 TEST_F(SphereTest, PushSphereKnocksTenUnitsAndClamps) {
   const struct {
     double x, y, dir;
@@ -129,6 +149,10 @@ TEST_F(SphereTest, PushSphereKnocksTenUnitsAndClamps) {
       {200, 295, 180, 200, 290},
       {200, 200, 45, 207, 192},  // truncated toward zero
       {15, 200, 270, 10, 200},
+      {390, 100, 90, 400, 100},  // exactly on the far edges: kept
+      {200, 290, 180, 200, 300},
+      {391, 100, 90, 390, 100},
+      {200, 291, 180, 200, 290},
   };
   for (const auto& c : cases) {
     s.SphereX = c.x, s.SphereY = c.y, s.SphereDir = 33, s.SphereTarget = 1;
