@@ -13,6 +13,7 @@ packages=(
   libgtest-dev googletest             # unit tests
   fonts-dejavu-core                   # a font for captions on a bare machine
   xvfb xauth xdotool imagemagick x11-utils openbox   # end-to-end test under a virtual display
+  python3 libx11-dev                  # the benchmark (bench/run.sh): its driver and its X helper
 )
 
 missing=()
