@@ -196,6 +196,7 @@ class Run:
         self.size = BASE_SIZE
         self.figures = {}
         self.is_game = name.endswith("game")
+        self.idle_from = self.idle_to = None
         self.new_games = 0
 
     def xdotool(self, *args):
@@ -244,8 +245,10 @@ class Run:
     def idle(self, seconds):
         time.sleep(SETTLE_S)
         c0, t0 = cpu_seconds(self.pid), time.monotonic()
+        self.idle_from = time.monotonic_ns()
         time.sleep(seconds)
         c1, t1 = cpu_seconds(self.pid), time.monotonic()
+        self.idle_to = time.monotonic_ns()
         self.figures["cpu_idle"] = 100 * (c1 - c0) / (t1 - t0)
 
     def play(self, seconds, shot):
@@ -310,14 +313,28 @@ class Run:
         self.pid = None
 
     def read_ticks(self, ticks_file):
-        t1, gt = [], []
+        t1, gt, cpu = [], [], []
         try:
             with open(ticks_file) as f:
                 for line in f:
-                    name, ns, interval = line.split()
-                    (t1 if name == "Timer1" else gt).append((int(ns), int(interval)))
+                    name, ns, value = line.split()
+                    {"Timer1": t1, "GameTimer": gt, "cpu": cpu}[name].append((int(ns), int(value)))
         except FileNotFoundError:
             return
+
+        def cpu_share(lo, hi):
+            # From the first sample in the interval to the last one in it.
+            inside = [s for s in cpu if lo <= s[0] <= hi]
+            if len(inside) < 2 or inside[-1][0] - inside[0][0] < (hi - lo) / 2:
+                return None
+            (ta, ca), (tb, cb) = inside[0], inside[-1]
+            return 100 * (cb - ca) / (tb - ta)
+
+        if self.idle_from is not None:
+            self.figures["cpu_idle_clock"] = cpu_share(self.idle_from, self.idle_to)
+        # (In play the game's clock readings begin only after New Game's start
+        # sound, so this one covers less than the /proc figure; logged only.)
+        self.figures["cpu_play_clock"] = cpu_share(self.play_from, self.play_to)
         lo, hi = self.play_from, self.play_to
         # Timer1 counts from the first game tick on: New Game's start sound
         # holds the event thread (and every timer) before it.
@@ -450,6 +467,8 @@ ROWS = [
     # key, figure, unit, digits, goal text, goal test on (game, window, ratio)
     ("cpu_play", "CPU in play", "% of a core", 2, "≤ 4×", lambda g, w, r: r <= 4),
     ("cpu_idle", "CPU idle at the title", "% of a core", 2, "≤ 1.1×", lambda g, w, r: r <= 1.1),
+    ("cpu_idle_clock", "CPU idle at the title, process's own clock", "% of a core", 3, "≤ 1.1×",
+     lambda g, w, r: r <= 1.1),
     ("rss_mb", "peak RSS (VmHWM)", "MB", 1, "≤ 2×", lambda g, w, r: r <= 2),
     ("first_paint_ms", "exec to first painted pixels", "ms", 1, "≤ 1.25×",
      lambda g, w, r: r <= 1.25),
