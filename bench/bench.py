@@ -521,7 +521,8 @@ def make_report(results, size, load_before, load_after, elapsed, args):
     lines.append("")
     lines.append("Each run (game, then do-nothing window): "
                  + "; ".join(
-                     f"{name} {i + 1}: play {fmt(f.get('cpu_play'))} %, idle {fmt(f.get('cpu_idle'))} %, "
+                     f"{name} {i + 1}: play {fmt(f.get('cpu_play'))} %, idle {fmt(f.get('cpu_idle'))} % "
+                     f"({fmt(f.get('cpu_idle_clock'), 3)} %), "
                      f"{fmt(f.get('rss_mb'), 1)} MB, {fmt(f.get('first_paint_ms'), 1)} ms"
                      for i in range(args.rounds) for name in ("game", "window")
                      for f in [results[name][i]]) + ".")
