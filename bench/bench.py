@@ -390,6 +390,8 @@ class Bench:
                 run.idle(idle_s)
             if play_s > 0:
                 run.play(play_s, shot)
+        except (FileNotFoundError, ProcessLookupError) as e:
+            raise BenchError(f"{name} ended during its run ({e})") from e
         finally:
             run.close()
             self.current = None
