@@ -23,6 +23,7 @@ test_packages=(
   xvfb xauth xdotool imagemagick x11-utils openbox   # end-to-end test under a virtual display
   appstream desktop-file-utils        # checking the desktop entry and the AppStream metainfo
   libx11-dev libxfixes-dev            # reading the pointer image back from the X server
+  python3                             # the benchmark's driver (bench/run.sh)
 )
 
 case "${1:-}" in

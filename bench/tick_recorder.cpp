@@ -1,0 +1,54 @@
+#include "tick_recorder.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+
+namespace orbalon::bench {
+
+TickRecorder::TickRecorder() : path_(qEnvironmentVariable("ORBALON_BENCH_TICKS")) {
+  ticks_.reserve(1 << 16);
+  cpu_.reserve(1 << 12);
+  if (!path_.isEmpty())
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
+            [this] { Write(); });
+}
+
+void TickRecorder::Watch(QTimer* timer, std::string name) {
+  if (!timer || path_.isEmpty()) return;
+  watched_.emplace_back(timer, std::move(name));
+  timer->installEventFilter(this);
+}
+
+bool TickRecorder::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Timer) {
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    for (std::size_t i = 0; i < watched_.size(); ++i) {
+      if (watched_[i].first != watched) continue;
+      const std::int64_t ns = std::chrono::duration_cast<std::chrono::nanoseconds>(now).count();
+      ticks_.push_back({ns, static_cast<int>(i), watched_[i].first->interval()});
+      if (i == 0 && firstTimerTicks_++ % 10 == 0) {
+        timespec cpu;
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+        cpu_.emplace_back(ns, std::int64_t{cpu.tv_sec} * 1000000000 + cpu.tv_nsec);
+      }
+      break;
+    }
+  }
+  return false;
+}
+
+void TickRecorder::Write() const {
+  std::FILE* f = std::fopen(path_.toLocal8Bit().constData(), "w");
+  if (!f) return;
+  for (const Tick& t : ticks_)
+    std::fprintf(f, "%s %lld %d\n", watched_[t.watch].second.c_str(),
+                 static_cast<long long>(t.ns), t.interval);
+  for (const auto& [ns, cpu] : cpu_)
+    std::fprintf(f, "cpu %lld %lld\n", static_cast<long long>(ns), static_cast<long long>(cpu));
+  std::fclose(f);
+}
+
+}  // namespace orbalon::bench

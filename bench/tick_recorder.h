@@ -1,0 +1,51 @@
+// Notes the moment of every tick of a few timers and writes them to a file
+// when the application quits: one line per tick, "<name> <ns> <interval>",
+// with the steady clock in nanoseconds (CLOCK_MONOTONIC, the clock of
+// Python's time.monotonic_ns()) and the interval the timer had when it
+// ticked. The benchmark's two programs share it, so both pay the same for
+// being watched.
+//
+// Every tenth tick of the first timer watched also notes the process's CPU
+// time (all its threads, also those that have ended, in nanoseconds) as a
+// line "cpu <ns> <cpu ns>": a finer figure than the 10 ms steps of
+// /proc/PID/stat.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace orbalon::bench {
+
+class TickRecorder : public QObject {
+ public:
+  // Writes to the file named by ORBALON_BENCH_TICKS; records nothing when
+  // it is unset.
+  TickRecorder();
+
+  // Watches `timer` under `name`. The moment is taken when the timer's
+  // event arrives, before any handler of its timeout runs.
+  void Watch(QTimer* timer, std::string name);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  struct Tick {
+    std::int64_t ns;
+    int watch;
+    int interval;
+  };
+  void Write() const;
+
+  QString path_;
+  std::vector<std::pair<QTimer*, std::string>> watched_;
+  std::vector<Tick> ticks_;
+  std::vector<std::pair<std::int64_t, std::int64_t>> cpu_;
+  long firstTimerTicks_ = 0;
+};
+
+}  // namespace orbalon::bench
