@@ -153,6 +153,11 @@ fs::path AssetPathCache::Resolve(const std::string& path, const std::string& pro
   return resolved;
 }
 
+AssetPathCache& SharedAssetPaths() {
+  static AssetPathCache paths;
+  return paths;
+}
+
 std::size_t AssetPathCache::Lookups() const {
   std::lock_guard lock(mutex_);
   return lookups_;

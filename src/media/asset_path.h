@@ -70,4 +70,7 @@ class AssetPathCache {
   std::size_t lookups_ = 0;
 };
 
+// The one AssetPathCache of the program: pictures and waves alike.
+AssetPathCache& SharedAssetPaths();
+
 }  // namespace orbalon::media

@@ -312,7 +312,7 @@ ChunkRef SoundSystem::Impl::Wave(const std::string& file) {
 void SoundSystem::Impl::Play(const std::string& path, bool synchronous) {
   FreeFinished();
   if (programDir.empty()) programDir = ProgramDir();
-  const ChunkRef chunk = Wave(ResolveAssetPath(path, programDir).string());
+  const ChunkRef chunk = Wave(SharedAssetPaths().Resolve(path, programDir).string());
   if (chunk == nullptr) return;
 
   const int channel = ClaimChannel(chunk);

@@ -151,7 +151,9 @@ void OrbalonWindow::PumpEventsWaiting(int maxMilliseconds) {
 
 void OrbalonWindow::PlayWave(const std::string& path, WaveMode mode) {
   if (closed_) return;
-  sound_.PlayWave(media::ResolveAssetPath(path, programDir_).string(),
+  // Found through the lookups the pictures remember too; the sound system's
+  // own lookup of the found file is then one more remembered one.
+  sound_.PlayWave(media::SharedAssetPaths().Resolve(path, programDir_).string(),
                   mode == WaveMode::Synchronous);
 }
 

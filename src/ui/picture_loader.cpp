@@ -7,14 +7,9 @@ PictureCache& SharedPictureCache() {
   return cache;
 }
 
-media::AssetPathCache& SharedAssetPaths() {
-  static media::AssetPathCache paths;
-  return paths;
-}
-
 QImage LoadPicture(const std::string& programDir, const std::string& relativePath) {
   const std::string path = programDir + relativePath;
-  const std::filesystem::path resolved = SharedAssetPaths().Resolve(path, programDir);
+  const std::filesystem::path resolved = media::SharedAssetPaths().Resolve(path, programDir);
   return SharedPictureCache().Load(resolved.string(), path);
 }
 

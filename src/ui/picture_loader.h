@@ -19,6 +19,5 @@ QImage LoadPicture(const std::string& programDir, const std::string& relativePat
 
 // What LoadPicture keeps, shared by the whole program.
 PictureCache& SharedPictureCache();
-media::AssetPathCache& SharedAssetPaths();
 
 }  // namespace orbalon::ui

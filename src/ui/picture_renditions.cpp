@@ -2,11 +2,7 @@
 
 #include <QPaintDevice>
 #include <cmath>
-#include <cstdint>
-#include <filesystem>
-#include <fstream>
 
-#include "media/asset_path.h"
 #include "media/picture_error.h"
 #include "ui/picture_loader.h"
 
@@ -15,23 +11,6 @@ namespace orbalon::ui {
 namespace {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-
-// A bitmap whose file header promises more bytes than the file holds has
-// lost its last rows; the decoder would show them black.
-bool CutShort(const std::string& programDir, const std::string& relativePath) {
-  const std::filesystem::path file =
-      media::ResolveAssetPath(programDir + relativePath, programDir);
-  std::error_code error;
-  const std::uintmax_t size = std::filesystem::file_size(file, error);
-  if (error) return true;
-  std::ifstream in(file, std::ios::binary);
-  unsigned char header[6] = {};
-  in.read(reinterpret_cast<char*>(header), sizeof header);
-  if (in.gcount() != static_cast<std::streamsize>(sizeof header)) return true;
-  const std::uint32_t promised = header[2] | (header[3] << 8) | (header[4] << 16) |
-                                 (std::uint32_t{header[5]} << 24);
-  return promised > size;
-}
 
 }  // namespace
 
@@ -55,7 +34,6 @@ QImage LoadRendition(const std::string& programDir, const std::string& relativeP
     return QImage();
   }
   if (rendition.size() != picture.size() * kRenditionScale) return QImage();
-  if (CutShort(programDir, path)) return QImage();
   return rendition;
 }
 

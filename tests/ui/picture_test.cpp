@@ -228,7 +228,7 @@ TEST(LoadPictureTest, ANamedPipeIsNoPictureAndIsNeverWaitedOn) {
 
 TEST(LoadPictureTest, EachPathIsLookedUpOnceWhileItsFileStays) {
   ProgramCopy program;
-  media::AssetPathCache& paths = SharedAssetPaths();
+  media::AssetPathCache& paths = media::SharedAssetPaths();
   LoadPicture(program.Dir(), "\\Data\\OrbalonSphere1.bmp");
   const std::size_t lookups = paths.Lookups();
   for (int i = 0; i < 5; ++i) LoadPicture(program.Dir(), "\\Data\\OrbalonSphere1.bmp");
