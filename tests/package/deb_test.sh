@@ -7,17 +7,8 @@
 set -euo pipefail
 build=$1 scratch=$2 cpack=${3:-cpack}
 here=$(cd "$(dirname "$0")" && pwd)
-rm -rf "$scratch"
-mkdir -p "$scratch"
-# Installing rewrites the build's install_manifest.txt: keep the one of the
-# user's own install.
-manifest=$build/install_manifest.txt
-if [ -f "$manifest" ]; then cp -p "$manifest" "$scratch/manifest.saved"; fi
-restore() {
-  if [ -f "$scratch/manifest.saved" ]; then mv -f "$scratch/manifest.saved" "$manifest"; else rm -f "$manifest"; fi
-  rm -rf "$scratch"
-}
-trap restore EXIT
+. "$here/scratch.sh"
+start_scratch "$build" "$scratch"
 
 "$cpack" --config "$build/CPackConfig.cmake" -G DEB -B "$scratch" >"$scratch/cpack.log" 2>&1 ||
   { cat "$scratch/cpack.log"; exit 1; }

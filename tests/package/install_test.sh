@@ -7,17 +7,9 @@
 set -euo pipefail
 build=$1 scratch=$2 cmake=${3:-cmake}
 here=$(cd "$(dirname "$0")" && pwd)
-rm -rf "$scratch"
+. "$here/scratch.sh"
+start_scratch "$build" "$scratch"
 mkdir -p "$scratch/cwd"
-# Installing rewrites the build's install_manifest.txt: keep the one of the
-# user's own install.
-manifest=$build/install_manifest.txt
-if [ -f "$manifest" ]; then cp -p "$manifest" "$scratch/manifest.saved"; fi
-restore() {
-  if [ -f "$scratch/manifest.saved" ]; then mv -f "$scratch/manifest.saved" "$manifest"; else rm -f "$manifest"; fi
-  rm -rf "$scratch"
-}
-trap restore EXIT
 
 outside() {  # files under $1 that are not under $2
   find "$1" \( -type f -o -type l \) | while read -r f; do
