@@ -87,6 +87,11 @@ OrbalonWindow::OrbalonWindow(std::string programDir)
   frameKnown_ = CentreOnScreen(RequestFrameExtents(this, kFrameAnswerMs));
   Handle([this] { game_.Form_Load(); });
   field_->setFocus(Qt::OtherFocusReason);
+
+  // The sound device opens once the window has first shown: the first
+  // paint shares the processor with nothing. A sound or music command that
+  // comes before opens it at once, and waits for it.
+  installEventFilter(this);
 }
 
 OrbalonWindow::~OrbalonWindow() {
@@ -253,12 +258,19 @@ bool OrbalonWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == windowHandle() && event->type() == QEvent::Expose && !shownOnce_ &&
       windowHandle()->isExposed()) {
     shownOnce_ = true;
-    // A window manager that could not tell its frame beforehand has drawn
-    // it now: centre the outer frame after all.
-    if (!frameKnown_) frameKnown_ = CentreOnScreen(FrameExtents(this));
-    // A toolbar-like window gets no focus of its own from some window
-    // managers; the game window asks for it as any program's first window.
-    activateWindow();
+    if (OnX11()) {
+      // A window manager that could not tell its frame beforehand has drawn
+      // it now: centre the outer frame after all.
+      if (!frameKnown_) frameKnown_ = CentreOnScreen(FrameExtents(this));
+      // A toolbar-like window gets no focus of its own from some window
+      // managers; the game window asks for it as any program's first window.
+      activateWindow();
+    }
+  }
+  if (watched == this && event->type() == QEvent::Paint) {
+    removeEventFilter(this);
+    // Once this first paint has reached the screen.
+    QTimer::singleShot(0, this, [this] { sound_.BeginOpening(); });
   }
   return QWidget::eventFilter(watched, event);
 }
