@@ -73,19 +73,24 @@ OrbalonWindow::OrbalonWindow(std::string programDir)
   setFocusPolicy(Qt::NoFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);
 
-  BuildElements();
-  ConnectHandlers();
-
-  // Start-up: the window centres itself with its outer size (under X11 the
-  // window manager is asked for its frame before the window shows, so that
-  // it does not jump), then the game's load handler sets the background,
-  // places the players and shows the title.
+  // Under X11 the window manager is asked for its frame first, and answers
+  // while the elements are made and the game's load handler sets the
+  // background, places the players and shows the title; then the window
+  // centres itself with its outer size before it shows, so that it does
+  // not jump.
+  bool frameAsked = false;
   if (OnX11()) {
     SetToolWindowHints(this);
     windowHandle()->installEventFilter(this);
+    frameAsked = AskFrameExtents(this);
   }
-  frameKnown_ = CentreOnScreen(RequestFrameExtents(this, kFrameAnswerMs));
+
+  BuildElements();
+  ConnectHandlers();
+
   Handle([this] { game_.Form_Load(); });
+  frameKnown_ =
+      CentreOnScreen(frameAsked ? AwaitFrameExtents(this, kFrameAnswerMs) : std::nullopt);
   field_->setFocus(Qt::OtherFocusReason);
 
   // The sound device opens once the window has first shown: the first
