@@ -150,6 +150,8 @@ struct SoundSystem::Impl {
   std::thread opener;
   std::once_flag openerJoined;
   bool sdlLoaded = false;
+  bool deviceAtFirstUse = false;  // Opening::Later: the device opens in Ready()
+  bool used = false;              // a call has waited for the opening
   std::vector<std::string> soundFontsToTry;
   bool mayOpenDevice = false;
 
@@ -162,6 +164,7 @@ struct SoundSystem::Impl {
   void BeginOnThread();
   void Ready();
   void Open();
+  void OpenDevice();
   void GiveUpDevice();
   void Close();
   void FreeFinished();
@@ -208,6 +211,8 @@ void SoundSystem::Impl::Ready() {
     } else if (opener.joinable()) {
       opener.join();
     }
+    if (deviceAtFirstUse) OpenDevice();
+    used = true;
   });
 }
 
@@ -244,6 +249,14 @@ void SoundSystem::Impl::Open() {
   // The soundfont must be known before the device opens, or MIDI is silent.
   if (!soundFont.empty()) Mix_SetSoundFonts(soundFont.c_str());
   Mix_Init(MIX_INIT_MID);
+  if (!deviceAtFirstUse) OpenDevice();
+}
+
+// The device itself, once SDL's audio is set up. Its thread wakes every
+// few milliseconds, sound or no sound, so a system made with
+// Opening::Later opens it only when a call first needs it.
+void SoundSystem::Impl::OpenDevice() {
+  if (!sdlAudio) return;
   if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, 2, kChunkFrames) != 0) {
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -281,14 +294,14 @@ void SoundSystem::Impl::Close() {
     for (ChunkRef& chunk : book.playing) chunk = nullptr;
     book.finished.clear();
     waves.clear();
-    Mix_Quit();
     device = false;
-    GiveUpDevice();
   }
   if (sdlAudio) {
+    Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     sdlAudio = false;
   }
+  GiveUpDevice();
 }
 
 void SoundSystem::Impl::FreeFinished() {
@@ -406,6 +419,7 @@ SoundSystem::SoundSystem(const std::vector<std::string>& soundFonts, Opening ope
     }
   }
   impl_->soundFontsToTry = soundFonts;
+  impl_->deviceAtFirstUse = opening == Opening::Later;
   if (opening == Opening::Now) impl_->BeginOnThread();
 }
 
@@ -429,7 +443,8 @@ void SoundSystem::PlayWave(const std::string& path, bool synchronous) {
 }
 
 void SoundSystem::SilenceAll() {
-  if (!HasDevice()) return;
+  // Nothing has sounded before the first call that waited for the device.
+  if (!impl_->used || !HasDevice()) return;
   Mix_HaltChannel(-1);  // the finished chunks are freed by the next play or the close
   Mix_HaltMusic();
 }

@@ -13,9 +13,12 @@ std::vector<std::string> DefaultSoundFonts();
 
 class SoundSystem {
  public:
-  // When the audio device is opened: at once, on a thread of its own
-  // (`Now`), or only when BeginOpening() is called (`Later`), which lets a
-  // program show its window first.
+  // When the sound opens. `Now`: all of it at once, on a thread of its own.
+  // `Later`: BeginOpening() readies everything but the device on a thread
+  // of its own (the soundfont, SDL and its mixer), which lets a program
+  // show its window first, and the device itself opens when a call first
+  // needs it: until the game makes a sound, no audio thread wakes every
+  // few milliseconds to play silence.
   enum class Opening { Now, Later };
 
   // Opens the audio device if there is one (SDL picks the driver; the usual
