@@ -162,6 +162,7 @@ struct SoundSystem::Impl {
 
   bool Begin();
   void BeginOnThread();
+  void Join();
   void Ready();
   void Open();
   void OpenDevice();
@@ -204,16 +205,21 @@ void SoundSystem::Impl::BeginOnThread() {
   if (!started) Open();  // no thread to be had: open here
 }
 
-void SoundSystem::Impl::Ready() {
+void SoundSystem::Impl::Join() {
   std::call_once(openerJoined, [this] {
     if (Begin()) {
       Open();  // nothing has begun the opening: it runs here, now
     } else if (opener.joinable()) {
       opener.join();
     }
-    if (deviceAtFirstUse) OpenDevice();
-    used = true;
   });
+}
+
+void SoundSystem::Impl::Ready() {
+  Join();
+  if (used) return;
+  used = true;
+  if (deviceAtFirstUse) OpenDevice();
 }
 
 void SoundSystem::Impl::GiveUpDevice() {
@@ -285,7 +291,7 @@ void SoundSystem::Impl::Close() {
     GiveUpDevice();
     return;
   }
-  Ready();
+  Join();  // a device not yet opened is not opened now
   if (device) {
     Mix_HaltChannel(-1);  // runs the callback for each playing channel
     Mix_ChannelFinished(nullptr);
