@@ -7,6 +7,7 @@
 #include <QString>
 #include <cstdio>
 
+#include "font_config_reader.h"
 #include "ui/orbalon_window.h"
 
 namespace {
@@ -77,6 +78,7 @@ int main(int argc, char* argv[]) {
                stderr);
     return 1;
   }
+  orbalon::app::FontConfigReader fontConfig;
   previousHandler = qInstallMessageHandler(StartupMessages);
   QGuiApplication::setDesktopFileName(QStringLiteral("org.orbalon.Orbalon"));
   QApplication app(argc, argv);

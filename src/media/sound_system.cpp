@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <dlfcn.h>
+#include <pthread.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <atomic>
@@ -13,11 +15,13 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <vector>
 
 #include "media/asset_path.h"
 #include "media/asset_file.h"
+#include "media/sdl_library.h"
 #include "media/wave_header.h"
 
 namespace orbalon::media {
@@ -141,8 +145,13 @@ struct SoundSystem::Impl {
   std::string soundFont;
 
   // The opening thread, and what it is given.
-  SDL_Thread* opener = nullptr;
+  std::mutex beginLock;
+  bool begun = false;  // the opening has started, or is never to start; guarded by beginLock
+  std::thread opener;
   std::once_flag openerJoined;
+  bool sdlLoaded = false;
+  bool deviceAtFirstUse = false;  // Opening::Later: the device opens in Ready()
+  bool used = false;              // a call has waited for the opening
   std::vector<std::string> soundFontsToTry;
   bool mayOpenDevice = false;
 
@@ -151,9 +160,12 @@ struct SoundSystem::Impl {
   std::uint64_t uses = 0;
   std::string programDir;  // found at the first play
 
+  bool Begin();
+  void BeginOnThread();
+  void Join();
   void Ready();
-  static int RunOpen(void* impl);
   void Open();
+  void OpenDevice();
   void GiveUpDevice();
   void Close();
   void FreeFinished();
@@ -162,16 +174,52 @@ struct SoundSystem::Impl {
   void Play(const std::string& path, bool synchronous);
 };
 
-void SoundSystem::Impl::Ready() {
+// Marks the opening as begun; false when it had begun already.
+bool SoundSystem::Impl::Begin() {
+  std::lock_guard<std::mutex> guard(beginLock);
+  if (begun) return false;
+  begun = true;
+  return true;
+}
+
+void SoundSystem::Impl::BeginOnThread() {
+  if (!Begin()) return;
+  // The thread takes no signals: they are the game's thread's to handle.
+  // It inherits the mask it is started with.
+  sigset_t all;
+  sigset_t previous;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, &previous);
+  bool started = true;
+  try {
+    opener = std::thread([this] {
+      pthread_setname_np(pthread_self(), "orbalon-sound");
+      Open();
+      // What SDL keeps for this thread, as it frees it for its own threads.
+      if (sdlLoaded) SDL_TLSCleanup();
+    });
+  } catch (const std::system_error&) {
+    started = false;
+  }
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  if (!started) Open();  // no thread to be had: open here
+}
+
+void SoundSystem::Impl::Join() {
   std::call_once(openerJoined, [this] {
-    if (opener != nullptr) SDL_WaitThread(opener, nullptr);
-    opener = nullptr;
+    if (Begin()) {
+      Open();  // nothing has begun the opening: it runs here, now
+    } else if (opener.joinable()) {
+      opener.join();
+    }
   });
 }
 
-int SoundSystem::Impl::RunOpen(void* impl) {
-  static_cast<Impl*>(impl)->Open();
-  return 0;
+void SoundSystem::Impl::Ready() {
+  Join();
+  if (used) return;
+  used = true;
+  if (deviceAtFirstUse) OpenDevice();
 }
 
 void SoundSystem::Impl::GiveUpDevice() {
@@ -189,6 +237,11 @@ void SoundSystem::Impl::Open() {
     }
   }
   if (!mayOpenDevice) return;  // another system has the device
+  if (!LoadSdlMixer()) {
+    GiveUpDevice();
+    return;
+  }
+  sdlLoaded = true;
 
   // SDL's own SIGINT and SIGTERM handlers would make the window ignore both.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -202,6 +255,14 @@ void SoundSystem::Impl::Open() {
   // The soundfont must be known before the device opens, or MIDI is silent.
   if (!soundFont.empty()) Mix_SetSoundFonts(soundFont.c_str());
   Mix_Init(MIX_INIT_MID);
+  if (!deviceAtFirstUse) OpenDevice();
+}
+
+// The device itself, once SDL's audio is set up. Its thread wakes every
+// few milliseconds, sound or no sound, so a system made with
+// Opening::Later opens it only when a call first needs it.
+void SoundSystem::Impl::OpenDevice() {
+  if (!sdlAudio) return;
   if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, 2, kChunkFrames) != 0) {
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -226,7 +287,11 @@ void SoundSystem::Impl::Open() {
 }
 
 void SoundSystem::Impl::Close() {
-  Ready();
+  if (Begin()) {  // never opened, and now never will be
+    GiveUpDevice();
+    return;
+  }
+  Join();  // a device not yet opened is not opened now
   if (device) {
     Mix_HaltChannel(-1);  // runs the callback for each playing channel
     Mix_ChannelFinished(nullptr);
@@ -235,14 +300,14 @@ void SoundSystem::Impl::Close() {
     for (ChunkRef& chunk : book.playing) chunk = nullptr;
     book.finished.clear();
     waves.clear();
-    Mix_Quit();
     device = false;
-    GiveUpDevice();
   }
   if (sdlAudio) {
+    Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     sdlAudio = false;
   }
+  GiveUpDevice();
 }
 
 void SoundSystem::Impl::FreeFinished() {
@@ -342,15 +407,15 @@ void SoundSystem::Impl::Play(const std::string& path, bool synchronous) {
 
 SoundSystem::SoundSystem() : SoundSystem(DefaultSoundFonts()) {}
 
-// The device is opened on a thread started here and joined by the first
-// call that needs it (Impl::Ready), rather than at the first sound: the
-// window's first paint does not wait for SDL's audio start-up, and the
-// first sound of a game does not wait for it either, as it has long ended
-// by the time the player clicks. The thread is SDL's own, so SDL keeps the
-// signals away from it and frees what it keeps for the thread when it
-// ends. Which system gets the device is settled here, in the order the
-// systems are made.
-SoundSystem::SoundSystem(const std::vector<std::string>& soundFonts)
+// The device is opened on a thread started here or by BeginOpening() and
+// joined by the first call that needs it (Impl::Ready), rather than at the
+// first sound: the window's first paint does not wait for SDL's audio
+// start-up (nor, with Opening::Later, share the processor with it), and
+// the first sound of a game does not wait for it either, as it has long
+// ended by the time the player clicks. The thread loads SDL and its mixer
+// (sdl_library.h). Which system gets the device is settled here, in the
+// order the systems are made.
+SoundSystem::SoundSystem(const std::vector<std::string>& soundFonts, Opening opening)
     : impl_(std::make_unique<Impl>()) {
   {
     std::lock_guard<std::mutex> guard(deviceLock);
@@ -360,9 +425,11 @@ SoundSystem::SoundSystem(const std::vector<std::string>& soundFonts)
     }
   }
   impl_->soundFontsToTry = soundFonts;
-  impl_->opener = SDL_CreateThread(Impl::RunOpen, "orbalon-sound", impl_.get());
-  if (impl_->opener == nullptr) impl_->Open();  // no thread to be had: open here
+  impl_->deviceAtFirstUse = opening == Opening::Later;
+  if (opening == Opening::Now) impl_->BeginOnThread();
 }
+
+void SoundSystem::BeginOpening() { impl_->BeginOnThread(); }
 
 SoundSystem::~SoundSystem() { impl_->Close(); }
 
@@ -382,7 +449,8 @@ void SoundSystem::PlayWave(const std::string& path, bool synchronous) {
 }
 
 void SoundSystem::SilenceAll() {
-  if (!HasDevice()) return;
+  // Nothing has sounded before the first call that waited for the device.
+  if (!impl_->used || !HasDevice()) return;
   Mix_HaltChannel(-1);  // the finished chunks are freed by the next play or the close
   Mix_HaltMusic();
 }

@@ -13,21 +13,34 @@ std::vector<std::string> DefaultSoundFonts();
 
 class SoundSystem {
  public:
-  // Starts opening the audio device if there is one (SDL picks the driver;
-  // the usual SDL_AUDIODRIVER variable chooses one), with the first
-  // soundfont of the list that exists set up for MIDI before that, and
-  // returns at once: the opening runs on a thread of its own, so that the
-  // window can be shown meanwhile, and every other call waits for it to end
-  // first, so no sound and no music is lost or comes out of order. Never
-  // fails: without a device the game is silent, without a soundfont its
-  // music is.
+  // When the sound opens. `Now`: all of it at once, on a thread of its own.
+  // `Later`: BeginOpening() readies everything but the device on a thread
+  // of its own (the soundfont, SDL and its mixer), which lets a program
+  // show its window first, and the device itself opens when a call first
+  // needs it: until the game makes a sound, no audio thread wakes every
+  // few milliseconds to play silence.
+  enum class Opening { Now, Later };
+
+  // Opens the audio device if there is one (SDL picks the driver; the usual
+  // SDL_AUDIODRIVER variable chooses one), with the first soundfont of the
+  // list that exists set up for MIDI before that, and returns at once: the
+  // opening runs on a thread of its own, started here or by BeginOpening(),
+  // and every other call waits for it to end first, so no sound and no
+  // music is lost or comes out of order. A call made before the opening has
+  // begun opens the device itself. Never fails: without a device the game
+  // is silent, without a soundfont its music is.
   // Only one SoundSystem has the device at a time: while one is open, a
   // second one made is silent.
   SoundSystem();
-  explicit SoundSystem(const std::vector<std::string>& soundFonts);
+  explicit SoundSystem(const std::vector<std::string>& soundFonts,
+                       Opening opening = Opening::Now);
   ~SoundSystem();
   SoundSystem(const SoundSystem&) = delete;
   SoundSystem& operator=(const SoundSystem&) = delete;
+
+  // Starts opening the device on a thread of its own, unless it has begun
+  // opening already; returns at once.
+  void BeginOpening();
 
   // Whether the device is open. Like every call, it first waits for the
   // opening to end; a call that needs the mixer asks this first.

@@ -73,20 +73,30 @@ OrbalonWindow::OrbalonWindow(std::string programDir)
   setFocusPolicy(Qt::NoFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);
 
-  BuildElements();
-  ConnectHandlers();
-
-  // Start-up: the window centres itself with its outer size (under X11 the
-  // window manager is asked for its frame before the window shows, so that
-  // it does not jump), then the game's load handler sets the background,
-  // places the players and shows the title.
+  // Under X11 the window manager is asked for its frame first, and answers
+  // while the elements are made and the game's load handler sets the
+  // background, places the players and shows the title; then the window
+  // centres itself with its outer size before it shows, so that it does
+  // not jump.
+  bool frameAsked = false;
   if (OnX11()) {
     SetToolWindowHints(this);
     windowHandle()->installEventFilter(this);
+    frameAsked = AskFrameExtents(this);
   }
-  frameKnown_ = CentreOnScreen(RequestFrameExtents(this, kFrameAnswerMs));
+
+  BuildElements();
+  ConnectHandlers();
+
   Handle([this] { game_.Form_Load(); });
+  frameKnown_ =
+      CentreOnScreen(frameAsked ? AwaitFrameExtents(this, kFrameAnswerMs) : std::nullopt);
   field_->setFocus(Qt::OtherFocusReason);
+
+  // The sound device opens once the window has first shown: the first
+  // paint shares the processor with nothing. A sound or music command that
+  // comes before opens it at once, and waits for it.
+  installEventFilter(this);
 }
 
 OrbalonWindow::~OrbalonWindow() {
@@ -253,12 +263,19 @@ bool OrbalonWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == windowHandle() && event->type() == QEvent::Expose && !shownOnce_ &&
       windowHandle()->isExposed()) {
     shownOnce_ = true;
-    // A window manager that could not tell its frame beforehand has drawn
-    // it now: centre the outer frame after all.
-    if (!frameKnown_) frameKnown_ = CentreOnScreen(FrameExtents(this));
-    // A toolbar-like window gets no focus of its own from some window
-    // managers; the game window asks for it as any program's first window.
-    activateWindow();
+    if (OnX11()) {
+      // A window manager that could not tell its frame beforehand has drawn
+      // it now: centre the outer frame after all.
+      if (!frameKnown_) frameKnown_ = CentreOnScreen(FrameExtents(this));
+      // A toolbar-like window gets no focus of its own from some window
+      // managers; the game window asks for it as any program's first window.
+      activateWindow();
+    }
+  }
+  if (watched == this && event->type() == QEvent::Paint) {
+    removeEventFilter(this);
+    // Once this first paint has reached the screen.
+    QTimer::singleShot(0, this, [this] { sound_.BeginOpening(); });
   }
   return QWidget::eventFilter(watched, event);
 }

@@ -99,7 +99,8 @@ class OrbalonWindow : public QWidget, public Platform {
   void Handle(const std::function<void()>& handler);
 
   std::string programDir_;
-  media::SoundSystem sound_;
+  // Opened once the window has first shown (the constructor).
+  media::SoundSystem sound_{media::DefaultSoundFonts(), media::SoundSystem::Opening::Later};
   media::MediaControl mci_{sound_};
   DefaultRandom random_;
   Orbalon game_{*this};

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QThread>
 #include <QWidget>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
@@ -26,12 +27,23 @@ xcb_connection_t* Connection() {
   return x11 ? x11->connection() : nullptr;
 }
 
+// The atoms of the names, asked for together: one round trip to the server.
+template <std::size_t N>
+std::array<xcb_atom_t, N> Atoms(xcb_connection_t* c, const std::array<const char*, N>& names) {
+  std::array<xcb_intern_atom_cookie_t, N> cookies;
+  for (std::size_t i = 0; i < N; ++i)
+    cookies[i] = xcb_intern_atom(c, 0, std::strlen(names[i]), names[i]);
+  std::array<xcb_atom_t, N> atoms;
+  for (std::size_t i = 0; i < N; ++i) {
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, cookies[i], nullptr);
+    atoms[i] = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    std::free(reply);
+  }
+  return atoms;
+}
+
 xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
-  xcb_intern_atom_reply_t* reply =
-      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(name), name), nullptr);
-  const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-  std::free(reply);
-  return atom;
+  return Atoms<1>(c, {name})[0];
 }
 
 // The 32-bit items of a property, empty when it is not set as `type`.
@@ -86,35 +98,37 @@ void SetToolWindowHints(QWidget* window) {
   xcb_connection_t* c = Connection();
   if (!c) return;
   const auto id = static_cast<xcb_window_t>(window->winId());
+  const auto [type, toolbar, utility, state, skipTaskbar, motif] =
+      Atoms<6>(c, {"_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_TOOLBAR",
+                   "_NET_WM_WINDOW_TYPE_UTILITY", "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR",
+                   "_MOTIF_WM_HINTS"});
   // A toolbar-like window first: the type for which window managers such
   // as openbox draw no minimise and maximise boxes. A utility window for
   // those that do not know it.
-  SetProperty(c, id, Atom(c, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM,
-              {Atom(c, "_NET_WM_WINDOW_TYPE_TOOLBAR"), Atom(c, "_NET_WM_WINDOW_TYPE_UTILITY")});
+  SetProperty(c, id, type, XCB_ATOM_ATOM, {toolbar, utility});
   // Not in the task bar. Set before the window is mapped, where the state
   // is the window's own to set; Qt keeps it when it maps the window.
-  SetProperty(c, id, Atom(c, "_NET_WM_STATE"), XCB_ATOM_ATOM,
-              {Atom(c, "_NET_WM_STATE_SKIP_TASKBAR")});
+  SetProperty(c, id, state, XCB_ATOM_ATOM, {skipTaskbar});
   // Moved and closed only, never resized, minimised or maximised; a border
   // and a title bar with the window menu, no other boxes.
-  const xcb_atom_t motif = Atom(c, "_MOTIF_WM_HINTS");
   SetProperty(c, id, motif, motif,
               {kMwmHintsFunctions | kMwmHintsDecorations, kMwmFuncMove | kMwmFuncClose,
                kMwmDecorBorder | kMwmDecorTitle | kMwmDecorMenu, 0, 0});
   xcb_flush(c);
 }
 
-std::optional<QMargins> RequestFrameExtents(QWidget* window, int timeoutMs) {
+bool AskFrameExtents(QWidget* window) {
   xcb_connection_t* c = Connection();
-  if (!c) return std::nullopt;
+  if (!c) return false;
   const auto id = static_cast<xcb_window_t>(window->winId());
   const xcb_window_t root = RootOf(c, id);
-  if (root == XCB_WINDOW_NONE) return std::nullopt;
-  const xcb_atom_t request = Atom(c, "_NET_REQUEST_FRAME_EXTENTS");
+  if (root == XCB_WINDOW_NONE) return false;
+  const auto [request, supportedName] =
+      Atoms<2>(c, {"_NET_REQUEST_FRAME_EXTENTS", "_NET_SUPPORTED"});
   bool supported = false;
-  for (std::uint32_t atom : Property(c, root, Atom(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM))
+  for (std::uint32_t atom : Property(c, root, supportedName, XCB_ATOM_ATOM))
     supported = supported || atom == request;
-  if (!supported) return std::nullopt;
+  if (!supported) return false;
 
   xcb_client_message_event_t message = {};
   message.response_type = XCB_CLIENT_MESSAGE;
@@ -125,6 +139,13 @@ std::optional<QMargins> RequestFrameExtents(QWidget* window, int timeoutMs) {
                  XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                  reinterpret_cast<const char*>(&message));
   xcb_flush(c);
+  return true;
+}
+
+std::optional<QMargins> AwaitFrameExtents(QWidget* window, int timeoutMs) {
+  xcb_connection_t* c = Connection();
+  if (!c) return std::nullopt;
+  const auto id = static_cast<xcb_window_t>(window->winId());
   // The answer is a property on the window; reading it does not touch the
   // event queue that Qt owns.
   QElapsedTimer clock;
@@ -132,7 +153,7 @@ std::optional<QMargins> RequestFrameExtents(QWidget* window, int timeoutMs) {
   for (;;) {
     if (auto extents = ReadExtents(c, id)) return extents;
     if (clock.elapsed() >= timeoutMs) return std::nullopt;
-    QThread::msleep(5);
+    QThread::msleep(1);
   }
 }
 
@@ -146,7 +167,8 @@ std::optional<QMargins> FrameExtents(QWidget* window) {
 
 bool OnX11() { return false; }
 void SetToolWindowHints(QWidget*) {}
-std::optional<QMargins> RequestFrameExtents(QWidget*, int) { return std::nullopt; }
+bool AskFrameExtents(QWidget*) { return false; }
+std::optional<QMargins> AwaitFrameExtents(QWidget*, int) { return std::nullopt; }
 std::optional<QMargins> FrameExtents(QWidget*) { return std::nullopt; }
 
 #endif

@@ -20,10 +20,15 @@ bool OnX11();
 // must not be shown yet. Creates its native window.
 void SetToolWindowHints(QWidget* window);
 
-// The frame the window manager will draw around the window, as it answers
-// _NET_REQUEST_FRAME_EXTENTS; waits for the answer at most `timeoutMs`.
-// Nothing when there is no window manager or it does not answer.
-std::optional<QMargins> RequestFrameExtents(QWidget* window, int timeoutMs);
+// Asks the window manager for the frame it will draw around the window
+// (_NET_REQUEST_FRAME_EXTENTS) and returns at once, so that the window can
+// be made while the window manager answers. False when there is no window
+// manager that takes the request.
+bool AskFrameExtents(QWidget* window);
+
+// The frame asked for, as the window manager answers; waits for the answer
+// at most `timeoutMs`. Nothing when it does not answer.
+std::optional<QMargins> AwaitFrameExtents(QWidget* window, int timeoutMs);
 
 // The frame around the window as the window manager has drawn it.
 std::optional<QMargins> FrameExtents(QWidget* window);

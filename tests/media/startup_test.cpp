@@ -1,18 +1,55 @@
-// The sound device opens while the window is made: the first sounds and
-// the first music, sent at once after start-up, are all heard, in order.
+// The sound opens while the window is made and shows: the first sounds and
+// the first music, sent at once after start-up, are all heard, in order,
+// however far the opening has got.
 #include <gtest/gtest.h>
 
 #include <SDL_mixer.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "audio_fixture.h"
 
 namespace orbalon::media::testing {
 namespace {
 
-TEST(SoundStartUpTest, FirstSoundAndMusicRightAfterStartUpAreHeardInOrder) {
+// The names of the process's threads now.
+std::vector<std::string> ThreadNames() {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::ifstream comm(entry.path() / "comm");
+    std::string name;
+    std::getline(comm, name);
+    names.push_back(name);
+  }
+  return names;
+}
+
+bool AnAudioThreadRuns() {
+  for (const std::string& name : ThreadNames())
+    if (name.rfind("SDLAudio", 0) == 0) return true;
+  return false;
+}
+
+// How the sound is opened: all at once when made; readied by BeginOpening()
+// with the device left for the first call; or nothing begun before the
+// first call.
+struct Start {
+  const char* name;
+  SoundSystem::Opening opening;
+  bool begin;
+};
+
+void PrintTo(const Start& start, std::ostream* out) { *out << start.name; }
+
+class SoundStartUpTest : public ::testing::TestWithParam<Start> {};
+
+TEST_P(SoundStartUpTest, FirstSoundAndMusicRightAfterStartUpAreHeardInOrder) {
   TempDir dir;
   const std::string output = dir / "output.raw";
   UseDiskAudio(output, -1);
@@ -22,7 +59,8 @@ TEST(SoundStartUpTest, FirstSoundAndMusicRightAfterStartUpAreHeardInOrder) {
   int rate = 0;
   int channels = 0;
   {
-    SoundSystem sound;
+    SoundSystem sound(DefaultSoundFonts(), GetParam().opening);
+    if (GetParam().begin) sound.BeginOpening();
     MediaControl control(sound);
     // No call has waited for the device yet.
     sound.PlayWave(dir / "inputok.wav", false);
@@ -45,6 +83,46 @@ TEST(SoundStartUpTest, FirstSoundAndMusicRightAfterStartUpAreHeardInOrder) {
   ASSERT_LT(music, out.Frames()) << "the music was not heard";
   EXPECT_GT(out.Tone(music, music + window, 880), 2 * out.Tone(music, music + window, 440));
   EXPECT_GT(out.Tone(music, music + window, 880), 0.01);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Starts, SoundStartUpTest,
+    ::testing::Values(Start{"OpenedWhenMade", SoundSystem::Opening::Now, false},
+                      Start{"ReadiedThenOpenedAtFirstUse", SoundSystem::Opening::Later, true},
+                      Start{"OpenedByTheFirstCall", SoundSystem::Opening::Later, false}),
+    [](const ::testing::TestParamInfo<Start>& info) { return std::string(info.param.name); });
+
+// Readied but not yet used, the sound keeps no audio thread awake playing
+// silence; a silencing asks for no device either; the first sound opens it
+// and is heard.
+TEST(SoundReadiedTest, NoAudioThreadUntilTheFirstSound) {
+  TempDir dir;
+  const std::string output = dir / "output.raw";
+  UseDiskAudio(output, -1);
+  WriteSineWave(dir / "inputok.wav", 440, 0.3);
+
+  SoundSystem sound(DefaultSoundFonts(), SoundSystem::Opening::Later);
+  const std::size_t before = ThreadNames().size();
+  sound.BeginOpening();
+  // The readying thread ends by itself.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (ThreadNames().size() > before) {
+    ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the readying never ended";
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  sound.SilenceAll();
+  EXPECT_FALSE(AnAudioThreadRuns());
+
+  sound.PlayWave(dir / "inputok.wav", true);
+  EXPECT_TRUE(AnAudioThreadRuns());
+  int rate = 0;
+  int channels = 0;
+  Uint16 format = 0;
+  ASSERT_NE(Mix_QuerySpec(&rate, &format, &channels), 0) << "no device";
+  const DiskOutput out(output, rate, channels);
+  const std::size_t wave = out.FirstLoud(0, 0.05);
+  ASSERT_LT(wave, out.Frames()) << "the wave was not heard";
+  EXPECT_GT(out.Tone(wave, wave + static_cast<std::size_t>(0.2 * rate), 440), 0.25);
 }
 
 }  // namespace
