@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "ui/orbalon_window.h"
+#include "ui/window_uploads.h"
 
 namespace {
 
@@ -79,6 +80,7 @@ int main(int argc, char* argv[]) {
   }
   previousHandler = qInstallMessageHandler(StartupMessages);
   QGuiApplication::setDesktopFileName(QStringLiteral("org.orbalon.Orbalon"));
+  orbalon::ui::SendRepaintsOverTheConnection();
   QApplication app(argc, argv);
   EndStartupMessages();
   QApplication::setApplicationName(QStringLiteral("Orbalon"));
