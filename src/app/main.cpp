@@ -9,6 +9,7 @@
 
 #include "font_config_reader.h"
 #include "ui/orbalon_window.h"
+#include "ui/window_uploads.h"
 
 namespace {
 
@@ -81,6 +82,7 @@ int main(int argc, char* argv[]) {
   orbalon::app::FontConfigReader fontConfig;
   previousHandler = qInstallMessageHandler(StartupMessages);
   QGuiApplication::setDesktopFileName(QStringLiteral("org.orbalon.Orbalon"));
+  orbalon::ui::SendRepaintsOverTheConnection();
   QApplication app(argc, argv);
   EndStartupMessages();
   QApplication::setApplicationName(QStringLiteral("Orbalon"));
