@@ -258,7 +258,9 @@ TEST_F(MusicTest, MusicStartsNoThreadsOfItsOwn) {
     const std::size_t from = OutputFrames();
     ASSERT_EQ(Send("Play music"), kMciOk);
     WaitUntilHeard(from);
-    EXPECT_EQ(Threads(), before);
+    // No more than before: a helper thread of the audio driver's start-up
+    // may end meanwhile, but the music adds none.
+    EXPECT_LE(Threads(), before);
     ASSERT_EQ(Send("stop music"), kMciOk);
   }
 }
