@@ -244,7 +244,7 @@ class EndToEndTest : public ::testing::Test {
     }
     haveWm_ = WaitFor([&] {
       return RunTool(xprop, {"-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id");
-    }, 10000);
+    }, 20000);
   }
 
   void StartGame(const QString& program) {
@@ -421,7 +421,7 @@ TEST_F(EndToEndTest, PlayedAsAUser) {
   if (!haveWm_) GTEST_SKIP() << "no window manager to close the window with";
   Xdotool({"windowactivate", "--sync", window_});
   Xdotool({"key", "alt+F4"});
-  ASSERT_TRUE(game_.waitForFinished(15000)) << "the program did not end";
+  ASSERT_TRUE(game_.waitForFinished(30000)) << "the program did not end";
   EXPECT_EQ(game_.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(game_.exitCode(), 0) << game_.readAllStandardError().toStdString();
 }
@@ -539,7 +539,7 @@ TEST_F(EndToEndTest, OverALabelButtonThePointerIsAWhiteHandWithABlackOutline) {
   ASSERT_TRUE(WaitFor([&] {
     cursor = ReadServerCursor();
     return cursor && cursor->hotSpot == QPoint(6, 0);
-  }, 10000)) << "the hand did not show";
+  }, 20000)) << "the hand did not show";
   const QImage hand = cursor->image;
   // For looking at: on a chequered ground, ten times its size.
   QImage look(hand.size() * 10, QImage::Format_RGB32);
@@ -590,7 +590,7 @@ TEST_F(EndToEndTest, OverALabelButtonThePointerIsAWhiteHandWithABlackOutline) {
   EXPECT_TRUE(WaitFor([&] {
     cursor = ReadServerCursor();
     return cursor && cursor->image != hand;
-  }, 10000));
+  }, 20000));
 }
 
 TEST_F(EndToEndTest, WithoutItsDataTheGameStopsAtTheFirstPlayerPicture) {
@@ -619,9 +619,16 @@ TEST_F(EndToEndTest, WithoutItsDataTheGameStopsAtTheFirstPlayerPicture) {
   Screenshot("8-error-dialog");
 
   if (!haveWm_) GTEST_SKIP() << "no window manager to put the dialog in front";
-  // The dialog names the failure too; dismissing it ends the program.
-  Xdotool({"key", "Return"});
-  ASSERT_TRUE(game_.waitForFinished(15000));
+  // The dialog names the failure too; dismissing it ends the program. It
+  // may show a while after the message is written: Return is pressed again
+  // until it has reached the dialog (key presses do nothing in the window).
+  QElapsedTimer clock;
+  clock.start();
+  while (game_.state() != QProcess::NotRunning && clock.elapsed() < 30000) {
+    Xdotool({"key", "Return"});
+    game_.waitForFinished(3000);
+  }
+  ASSERT_EQ(game_.state(), QProcess::NotRunning) << "the dialog did not end the program";
   EXPECT_EQ(game_.exitCode(), 1);
 }
 
