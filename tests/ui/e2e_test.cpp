@@ -242,9 +242,17 @@ class EndToEndTest : public ::testing::Test {
       haveWm_ = wm_.state() == QProcess::Running;
       return;
     }
+    // The window it names must exist and name itself: the property can
+    // outlive a window manager that had to be killed.
+    const QRegularExpression named(R"(window id # (0x[0-9a-fA-F]+))");
     haveWm_ = WaitFor([&] {
-      return RunTool(xprop, {"-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id");
+      const QString id = named.match(RunTool(xprop, {"-root", "_NET_SUPPORTING_WM_CHECK"})).captured(1);
+      return !id.isEmpty() &&
+             named.match(RunTool(xprop, {"-id", id, "_NET_SUPPORTING_WM_CHECK"})).captured(1) == id;
     }, 20000);
+    if (!haveWm_)
+      std::cout << "the window manager did not start: "
+                << QString::fromLocal8Bit(wm_.readAllStandardError()).toStdString() << "\n";
   }
 
   void StartGame(const QString& program) {
@@ -257,7 +265,8 @@ class EndToEndTest : public ::testing::Test {
     ASSERT_TRUE(WaitFor([&] {
       id = RunTool(Tool("xdotool"), {"search", "--onlyvisible", "--name", "^Orbalon$"}).section('\n', 0, 0);
       return !id.isEmpty();
-    }, 20000)) << "the window did not appear";
+    }, 20000)) << "the window did not appear: "
+               << QString::fromLocal8Bit(game_.readAllStandardError()).toStdString();
     window_ = id;
     const QString info = RunTool(Tool("xwininfo"), {"-id", id});
     const auto number = [&](const char* label) {
