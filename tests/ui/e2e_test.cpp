@@ -142,7 +142,8 @@ struct Found {
 bool ShownAt(const QImage& shot, QPoint corner, const Sprite& s, const QRect& cover) {
   long hidden = 0;
   for (int y = 0; y < s.image.height(); ++y) {
-    const QRgb* seen = reinterpret_cast<const QRgb*>(shot.constScanLine(corner.y() + y)) + corner.x();
+    const QRgb* seen =
+        reinterpret_cast<const QRgb*>(shot.constScanLine(corner.y() + y)) + corner.x();
     const QRgb* drawn = reinterpret_cast<const QRgb*>(s.image.constScanLine(y));
     for (int x = 0; x < s.image.width(); ++x) {
       if (cover.contains(corner.x() + x, corner.y() + y)) {
@@ -230,29 +231,42 @@ class EndToEndTest : public ::testing::Test {
   }
 
   // A light window manager gives the window the keyboard focus as a desktop
-  // would, and closes it on Alt+F4.
+  // would, and closes it on Alt+F4. One that ends before it is ready is
+  // started again.
   void StartWindowManager() {
     const QString openbox = Tool("openbox");
     if (openbox.isEmpty()) return;
-    wm_.start(openbox, {});
-    if (!wm_.waitForStarted(5000)) return;
     const QString xprop = Tool("xprop");
-    if (xprop.isEmpty()) {
-      QThread::msleep(1500);
-      haveWm_ = wm_.state() == QProcess::Running;
-      return;
-    }
     // The window it names must exist and name itself: the property can
     // outlive a window manager that had to be killed.
     const QRegularExpression named(R"(window id # (0x[0-9a-fA-F]+))");
-    haveWm_ = WaitFor([&] {
-      const QString id = named.match(RunTool(xprop, {"-root", "_NET_SUPPORTING_WM_CHECK"})).captured(1);
+    const auto announced = [&] {
+      const QString id =
+          named.match(RunTool(xprop, {"-root", "_NET_SUPPORTING_WM_CHECK"})).captured(1);
       return !id.isEmpty() &&
              named.match(RunTool(xprop, {"-id", id, "_NET_SUPPORTING_WM_CHECK"})).captured(1) == id;
-    }, 20000);
-    if (!haveWm_)
-      std::cout << "the window manager did not start: "
-                << QString::fromLocal8Bit(wm_.readAllStandardError()).toStdString() << "\n";
+    };
+    QString errors;
+    for (int attempt = 0; attempt < 3 && !haveWm_; ++attempt) {
+      wm_.start(openbox, {});
+      if (!wm_.waitForStarted(5000)) return;
+      bool ended = false;
+      if (xprop.isEmpty()) {
+        ended = wm_.waitForFinished(1500);
+        haveWm_ = !ended;
+      } else {
+        WaitFor([&] {
+          ended = wm_.waitForFinished(100);
+          return ended || (haveWm_ = announced());
+        }, 20000);
+      }
+      if (!ended && !haveWm_) {
+        wm_.kill();
+        wm_.waitForFinished();
+      }
+      errors += QString::fromLocal8Bit(wm_.readAllStandardError());
+    }
+    if (!haveWm_) std::cout << "the window manager did not start: " << errors.toStdString() << "\n";
   }
 
   void StartGame(const QString& program) {
@@ -359,7 +373,8 @@ TEST_F(EndToEndTest, PlayedAsAUser) {
   // free must then match.
   const std::vector<Sprite> blue = LoadSprites(data_, "playblue");
   ASSERT_EQ(blue.size(), 244u);
-  const QImage spheres[] = {QImage(data_ + "/OrbalonSphere1.bmp"), QImage(data_ + "/OrbalonSphere2.bmp")};
+  const QImage spheres[] = {QImage(data_ + "/OrbalonSphere1.bmp"),
+                            QImage(data_ + "/OrbalonSphere2.bmp")};
   const auto sprite = [&](const QImage& s) {
     QRect cover;
     for (const QImage& sphere : spheres)
@@ -382,7 +397,8 @@ TEST_F(EndToEndTest, PlayedAsAUser) {
     const QImage scoresAtStart = shot.copy(scores);
     bool decided = false;
     // Whether `check` holds for a screenshot before the round is decided.
-    const auto waitInRound = [&](const QString& name, const std::function<bool(const QImage&)>& check) {
+    const auto waitInRound = [&](const QString& name,
+                                 const std::function<bool(const QImage&)>& check) {
       return WaitFor([&] {
         shot = Screenshot(name);
         decided = shot.copy(scores) != scoresAtStart;
@@ -393,7 +409,8 @@ TEST_F(EndToEndTest, PlayedAsAUser) {
     for (QPoint target : {QPoint(330, 80), QPoint(330, 250), QPoint(60, 250)}) {
       SCOPED_TRACE(QString("pointer at %1,%2").arg(target.x()).arg(target.y()).toStdString());
       PointerTo(kFieldCorner + target);
-      const bool there = waitInRound(QString("5-walk-%1-%2").arg(target.x()).arg(target.y()), [&](const QImage& s) {
+      const QString name = QString("5-walk-%1-%2").arg(target.x()).arg(target.y());
+      const bool there = waitInRound(name, [&](const QImage& s) {
         found = sprite(s);
         return found && !found->firing && distanceTo(*found, target) < 75;
       });
