@@ -162,6 +162,7 @@ bool ShownAt(const QImage& shot, QPoint corner, const Sprite& s, const QRect& co
 // is found.
 std::optional<Found> FindSprite(const QImage& shot, QRect area, const std::vector<Sprite>& sprites,
                                 const QRect& cover = {}) {
+  if (!shot.rect().contains(area)) return std::nullopt;
   std::unordered_map<QRgb, std::vector<std::pair<const Sprite*, int>>> byKey;
   for (const Sprite& s : sprites)
     for (int k = 0; k < 2; ++k) byKey[s.keyColours[k]].push_back({&s, k});
@@ -193,6 +194,7 @@ std::optional<Found> FindSprite(const QImage& shot, QRect area, const std::vecto
 
 // Where the screenshot shows `picture` whole inside `area`, if it does.
 std::optional<QRect> FindPicture(const QImage& shot, QRect area, const QImage& picture) {
+  if (!shot.rect().contains(area)) return std::nullopt;
   const Sprite s = MakeSprite(picture, false);
   for (int y = area.top(); y <= area.bottom(); ++y) {
     const QRgb* row = reinterpret_cast<const QRgb*>(shot.constScanLine(y));
@@ -273,14 +275,30 @@ class EndToEndTest : public ::testing::Test {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove("QT_QPA_PLATFORM");
     game_.setProcessEnvironment(env);
-    game_.start(program, {});
-    ASSERT_TRUE(game_.waitForStarted(10000));
-    QString id;
-    ASSERT_TRUE(WaitFor([&] {
-      id = RunTool(Tool("xdotool"), {"search", "--onlyvisible", "--name", "^Orbalon$"}).section('\n', 0, 0);
-      return !id.isEmpty();
-    }, 20000)) << "the window did not appear: "
-               << QString::fromLocal8Bit(game_.readAllStandardError()).toStdString();
+    // A program that could not reach the X server at all (it happens now
+    // and then on a loaded machine) is started again; any other end
+    // before the window shows is a failure.
+    QString id, errors;
+    for (int attempt = 0; attempt < 3 && id.isEmpty(); ++attempt) {
+      game_.start(program, {});
+      ASSERT_TRUE(game_.waitForStarted(10000));
+      bool ended = false;
+      WaitFor([&] {
+        ended = game_.waitForFinished(100);
+        if (ended) return true;
+        id = RunTool(Tool("xdotool"), {"search", "--onlyvisible", "--name", "^Orbalon$"})
+                 .section('\n', 0, 0);
+        return !id.isEmpty();
+      }, 20000);
+      if (!ended) break;
+      errors = QString::fromLocal8Bit(game_.readAllStandardError());
+      if (!errors.contains("could not connect to display")) break;
+    }
+    if (id.isEmpty() && errors.isEmpty()) {
+      game_.waitForFinished(1000);
+      errors = QString::fromLocal8Bit(game_.readAllStandardError());
+    }
+    ASSERT_FALSE(id.isEmpty()) << "the window did not appear: " << errors.toStdString();
     window_ = id;
     const QString info = RunTool(Tool("xwininfo"), {"-id", id});
     const auto number = [&](const char* label) {
@@ -294,8 +312,15 @@ class EndToEndTest : public ::testing::Test {
 
   QImage Screenshot(const QString& name) {
     const QString path = shots_ + "/e2e-" + name + ".png";
-    RunTool(Tool("import"), {"-window", "root", path});
-    return QImage(path).convertToFormat(QImage::Format_RGB32);
+    // A shot that could not be taken (the tool could not reach the X
+    // server) is taken again.
+    QImage shot;
+    for (int attempt = 0; attempt < 3 && shot.isNull(); ++attempt) {
+      QFile::remove(path);
+      RunTool(Tool("import"), {"-window", "root", path});
+      shot = QImage(path).convertToFormat(QImage::Format_RGB32);
+    }
+    return shot;
   }
 
   QPoint OnScreen(QPoint client) const { return client_.topLeft() + client; }
@@ -401,7 +426,7 @@ TEST_F(EndToEndTest, PlayedAsAUser) {
                                  const std::function<bool(const QImage&)>& check) {
       return WaitFor([&] {
         shot = Screenshot(name);
-        decided = shot.copy(scores) != scoresAtStart;
+        decided = !shot.isNull() && shot.copy(scores) != scoresAtStart;
         return decided || check(shot);
       }, 20000) && !decided;
     };
@@ -560,9 +585,12 @@ std::optional<ServerCursor> ReadServerCursor() {
 TEST_F(EndToEndTest, OverALabelButtonThePointerIsAWhiteHandWithABlackOutline) {
   if (qEnvironmentVariableIsEmpty("ORBALON_CURSOR_TOOL")) GTEST_SKIP() << "no XFixes reader";
   ASSERT_NO_FATAL_FAILURE(StartGame(program_));
-  PointerTo(kNewGame);
+  // The pointer moves a pixel to and fro over the button while it waits, as
+  // a hand would: a window still busy starting can miss the first move.
+  int nudge = 0;
   std::optional<ServerCursor> cursor;
   ASSERT_TRUE(WaitFor([&] {
+    PointerTo(kNewGame + QPoint(nudge++ % 2, 0));
     cursor = ReadServerCursor();
     return cursor && cursor->hotSpot == QPoint(6, 0);
   }, 20000)) << "the hand did not show";
@@ -612,8 +640,8 @@ TEST_F(EndToEndTest, OverALabelButtonThePointerIsAWhiteHandWithABlackOutline) {
   }
 
   // Over the window's background the hand is gone again.
-  PointerTo(kBackground);
   EXPECT_TRUE(WaitFor([&] {
+    PointerTo(kBackground + QPoint(nudge++ % 2, 0));
     cursor = ReadServerCursor();
     return cursor && cursor->image != hand;
   }, 20000));
