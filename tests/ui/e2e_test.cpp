@@ -17,7 +17,10 @@
 #include <QThread>
 #include <cmath>
 #include <functional>
+#include <iostream>
 #include <optional>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -26,11 +29,14 @@ namespace {
 constexpr QPoint kFieldCorner(49, 31);
 constexpr QSize kFieldSize(420, 325);
 constexpr QPoint kNewGame(16 + 61, 428 + 13);
+constexpr QPoint kNewRound(16 + 61, 402 + 13);
 constexpr QPoint kBackground(10, 10);
 constexpr QPoint kSphereSpeedBox(49 + 244 + 27, 31 + 84 + 13);
 constexpr QPoint kOk(49 + 68 + 61, 31 + 289 + 13);
 constexpr QRect kPanelTitle(49 + 4, 31 + 24, 398, 33);
 constexpr QRect kMessage(140, 428, 262, 27);
+constexpr QRect kRoundCaption(140, 402, 262, 27);
+constexpr QRect kScores(412, 398, 92, 48);
 
 QString Tool(const char* name) { return QStandardPaths::findExecutable(name); }
 
@@ -80,30 +86,39 @@ long CountPixels(const QImage& shot, QRect area, const std::function<bool(QRgb)>
   return n;
 }
 
-// A player picture, with the first pixel that is not black: a quick test
-// before the whole picture is compared.
+// A picture as the game draws it, with two of its lit pixels (the first
+// and the last that is not black): a quick test before the whole picture
+// is compared, and a second one for when something covers the first.
 struct Sprite {
   QImage image;
-  QPoint key;
-  QRgb keyColour = 0;
+  QPoint keys[2];
+  QRgb keyColours[2] = {0, 0};
   bool firing = false;
+  long lit = 0;
 };
+
+Sprite MakeSprite(const QImage& picture, bool firing) {
+  Sprite s;
+  s.image = picture.convertToFormat(QImage::Format_RGB32);
+  s.firing = firing;
+  bool first = true;
+  for (int y = 0; y < s.image.height(); ++y)
+    for (int x = 0; x < s.image.width(); ++x)
+      if (qGray(s.image.pixel(x, y)) > 40) {
+        if (first) s.keys[0] = {x, y};
+        first = false;
+        s.keys[1] = {x, y};
+        ++s.lit;
+      }
+  for (int k = 0; k < 2; ++k) s.keyColours[k] = s.image.pixel(s.keys[k]);
+  return s;
+}
 
 std::vector<Sprite> LoadSprites(const QString& data, const QString& stem) {
   std::vector<Sprite> sprites;
   const auto add = [&](const QString& name, bool firing) {
-    Sprite s;
-    s.image = QImage(data + "/" + name).convertToFormat(QImage::Format_RGB32);
-    s.firing = firing;
-    for (int i = 0; i < s.image.width() * s.image.height(); ++i) {
-      const QPoint p(i % s.image.width(), i / s.image.width());
-      if (qGray(s.image.pixel(p)) > 40) {
-        s.key = p;
-        s.keyColour = s.image.pixel(p);
-        break;
-      }
-    }
-    if (!s.image.isNull()) sprites.push_back(s);
+    const QImage picture(data + "/" + name);
+    if (!picture.isNull()) sprites.push_back(MakeSprite(picture, firing));
   };
   for (int i = 0; i <= 60; ++i) {
     const QString n = QString("%1").arg(i, 3, 10, QChar('0'));
@@ -120,14 +135,73 @@ struct Found {
   bool firing;
 };
 
-// Where the screenshot shows one of the sprites whole, inside `area`.
-std::optional<Found> FindSprite(const QImage& shot, QRect area, const std::vector<Sprite>& sprites) {
-  for (int y = area.top(); y + 40 <= area.bottom() + 1; ++y) {
-    for (int x = area.left(); x + 40 <= area.right() + 1; ++x) {
-      for (const Sprite& s : sprites) {
-        if (shot.pixel(x + s.key.x(), y + s.key.y()) != s.keyColour) continue;
-        if (Matching(shot, {x, y}, s.image) == 1.0) return Found{{x, y}, s.firing};
+// Whether the screenshot shows `s` with its top-left corner at `corner`:
+// every pixel as in the picture, except those under `cover` (where the
+// sphere, drawn over the players, is seen), and most of the picture's lit
+// pixels outside it.
+bool ShownAt(const QImage& shot, QPoint corner, const Sprite& s, const QRect& cover) {
+  long hidden = 0;
+  for (int y = 0; y < s.image.height(); ++y) {
+    const QRgb* seen =
+        reinterpret_cast<const QRgb*>(shot.constScanLine(corner.y() + y)) + corner.x();
+    const QRgb* drawn = reinterpret_cast<const QRgb*>(s.image.constScanLine(y));
+    for (int x = 0; x < s.image.width(); ++x) {
+      if (cover.contains(corner.x() + x, corner.y() + y)) {
+        if (qGray(drawn[x]) > 40) ++hidden;
+        continue;
       }
+      if (!Near(seen[x], drawn[x], 6)) return false;
+    }
+  }
+  return hidden * 2 < s.lit;
+}
+
+// Where the screenshot shows one of the sprites inside `area`: whole, or
+// partly covered by `cover`. Under a cover the answer must be clear: when
+// the part that shows fits both a firing and a standing picture, nothing
+// is found.
+std::optional<Found> FindSprite(const QImage& shot, QRect area, const std::vector<Sprite>& sprites,
+                                const QRect& cover = {}) {
+  if (!shot.rect().contains(area)) return std::nullopt;
+  std::unordered_map<QRgb, std::vector<std::pair<const Sprite*, int>>> byKey;
+  for (const Sprite& s : sprites)
+    for (int k = 0; k < 2; ++k) byKey[s.keyColours[k]].push_back({&s, k});
+  std::optional<Found> partly;
+  bool unclear = false;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    const QRgb* row = reinterpret_cast<const QRgb*>(shot.constScanLine(y));
+    for (int x = area.left(); x <= area.right(); ++x) {
+      if (qGray(row[x]) <= 40) continue;
+      const auto keyed = byKey.find(row[x]);
+      if (keyed == byKey.end()) continue;
+      for (const auto& [sprite, k] : keyed->second) {
+        const Sprite& s = *sprite;
+        const QPoint corner = QPoint(x, y) - s.keys[k];
+        const QRect place(corner, s.image.size());
+        if (!area.contains(place)) continue;
+        // The second key finds only pictures whose first key is covered.
+        if (k == 1 && !cover.contains(corner + s.keys[0])) continue;
+        if (!ShownAt(shot, corner, s, cover)) continue;
+        if (!place.intersects(cover)) return Found{corner, s.firing};
+        if (partly && partly->firing != s.firing) unclear = true;
+        partly = Found{corner, s.firing};
+      }
+    }
+  }
+  if (unclear) return std::nullopt;
+  return partly;
+}
+
+// Where the screenshot shows `picture` whole inside `area`, if it does.
+std::optional<QRect> FindPicture(const QImage& shot, QRect area, const QImage& picture) {
+  if (!shot.rect().contains(area)) return std::nullopt;
+  const Sprite s = MakeSprite(picture, false);
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    const QRgb* row = reinterpret_cast<const QRgb*>(shot.constScanLine(y));
+    for (int x = area.left(); x <= area.right(); ++x) {
+      if (row[x] != s.keyColours[0]) continue;
+      const QRect place(QPoint(x, y) - s.keys[0], s.image.size());
+      if (area.contains(place) && ShownAt(shot, place.topLeft(), s, {})) return place;
     }
   }
   return std::nullopt;
@@ -159,34 +233,72 @@ class EndToEndTest : public ::testing::Test {
   }
 
   // A light window manager gives the window the keyboard focus as a desktop
-  // would, and closes it on Alt+F4.
+  // would, and closes it on Alt+F4. One that ends before it is ready is
+  // started again.
   void StartWindowManager() {
     const QString openbox = Tool("openbox");
     if (openbox.isEmpty()) return;
-    wm_.start(openbox, {});
-    if (!wm_.waitForStarted(5000)) return;
     const QString xprop = Tool("xprop");
-    if (xprop.isEmpty()) {
-      QThread::msleep(1500);
-      haveWm_ = wm_.state() == QProcess::Running;
-      return;
+    // The window it names must exist and name itself: the property can
+    // outlive a window manager that had to be killed.
+    const QRegularExpression named(R"(window id # (0x[0-9a-fA-F]+))");
+    const auto announced = [&] {
+      const QString id =
+          named.match(RunTool(xprop, {"-root", "_NET_SUPPORTING_WM_CHECK"})).captured(1);
+      return !id.isEmpty() &&
+             named.match(RunTool(xprop, {"-id", id, "_NET_SUPPORTING_WM_CHECK"})).captured(1) == id;
+    };
+    QString errors;
+    for (int attempt = 0; attempt < 3 && !haveWm_; ++attempt) {
+      wm_.start(openbox, {});
+      if (!wm_.waitForStarted(5000)) return;
+      bool ended = false;
+      if (xprop.isEmpty()) {
+        ended = wm_.waitForFinished(1500);
+        haveWm_ = !ended;
+      } else {
+        WaitFor([&] {
+          ended = wm_.waitForFinished(100);
+          return ended || (haveWm_ = announced());
+        }, 20000);
+      }
+      if (!ended && !haveWm_) {
+        wm_.kill();
+        wm_.waitForFinished();
+      }
+      errors += QString::fromLocal8Bit(wm_.readAllStandardError());
     }
-    haveWm_ = WaitFor([&] {
-      return RunTool(xprop, {"-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id");
-    }, 10000);
+    if (!haveWm_) std::cout << "the window manager did not start: " << errors.toStdString() << "\n";
   }
 
   void StartGame(const QString& program) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove("QT_QPA_PLATFORM");
     game_.setProcessEnvironment(env);
-    game_.start(program, {});
-    ASSERT_TRUE(game_.waitForStarted(10000));
-    QString id;
-    ASSERT_TRUE(WaitFor([&] {
-      id = RunTool(Tool("xdotool"), {"search", "--onlyvisible", "--name", "^Orbalon$"}).section('\n', 0, 0);
-      return !id.isEmpty();
-    }, 20000)) << "the window did not appear";
+    // A program that could not reach the X server at all (it happens now
+    // and then on a loaded machine) is started again; any other end
+    // before the window shows is a failure.
+    QString id, errors;
+    for (int attempt = 0; attempt < 3 && id.isEmpty(); ++attempt) {
+      game_.start(program, {});
+      ASSERT_TRUE(game_.waitForStarted(10000));
+      bool ended = false;
+      WaitFor([&] {
+        ended = game_.waitForFinished(100);
+        if (ended) return true;
+        id = RunTool(Tool("xdotool"), {"search", "--onlyvisible", "--name", "^Orbalon$"})
+                 .section('\n', 0, 0);
+        return !id.isEmpty();
+      }, 20000);
+      if (!ended) break;
+      errors = QString::fromLocal8Bit(game_.readAllStandardError());
+      if (!errors.contains("could not connect to display")) break;
+    }
+    if (id.isEmpty() && errors.isEmpty()) {
+      game_.waitForFinished(1000);
+      errors = QString::fromLocal8Bit(game_.readAllStandardError());
+    }
+    ASSERT_FALSE(id.isEmpty()) << "the window did not appear: " << errors.toStdString();
     window_ = id;
     const QString info = RunTool(Tool("xwininfo"), {"-id", id});
     const auto number = [&](const char* label) {
@@ -200,8 +312,15 @@ class EndToEndTest : public ::testing::Test {
 
   QImage Screenshot(const QString& name) {
     const QString path = shots_ + "/e2e-" + name + ".png";
-    RunTool(Tool("import"), {"-window", "root", path});
-    return QImage(path).convertToFormat(QImage::Format_RGB32);
+    // A shot that could not be taken (the tool could not reach the X
+    // server) is taken again.
+    QImage shot;
+    for (int attempt = 0; attempt < 3 && shot.isNull(); ++attempt) {
+      QFile::remove(path);
+      RunTool(Tool("import"), {"-window", "root", path});
+      shot = QImage(path).convertToFormat(QImage::Format_RGB32);
+    }
+    return shot;
   }
 
   QPoint OnScreen(QPoint client) const { return client_.topLeft() + client; }
@@ -240,19 +359,25 @@ TEST_F(EndToEndTest, PlayedAsAUser) {
   EXPECT_TRUE(WaitFor([&] { return TitleShown(shot = Screenshot("1-title")) > 0.97; }, 20000));
   EXPECT_GT(Matching(shot, client_.topLeft(), playfield, QRect(0, 0, 520, 31)), 0.97);
 
-  // A double click on the frame opens the panel; the sphere is slowed to
-  // 1 per cent there so that the round lasts while the pointer is tried.
-  ClickAt(kBackground, 2);
+  // A double click on the frame opens the panel (once more if a loaded
+  // machine let too much time pass between the two clicks); the sphere is
+  // slowed to 1 per cent there so that it drifts rather than flies while
+  // the pointer is tried.
   const auto panelShown = [&](const QImage& s) {
     const QRect title(OnScreen(kPanelTitle.topLeft()), kPanelTitle.size());
     return CountPixels(s, title, [](QRgb c) { return Near(c, 0xFFC0FFC0, 40); }) > 40 &&
            TitleShown(s) < 0.5;
   };
-  ASSERT_TRUE(WaitFor([&] { return panelShown(shot = Screenshot("2-panel")); }, 10000));
+  bool panel = false;
+  for (int attempt = 0; attempt < 3 && !panel; ++attempt) {
+    ClickAt(kBackground, 2);
+    panel = WaitFor([&] { return panelShown(shot = Screenshot("2-panel")); }, 10000);
+  }
+  ASSERT_TRUE(panel);
   ClickAt(kSphereSpeedBox);
   Xdotool({"key", "--delay", "50", "Home", "Delete", "Delete", "Delete", "Delete", "1"});
   ClickAt(kOk);
-  EXPECT_TRUE(WaitFor([&] { return TitleShown(shot = Screenshot("3-panel-closed")) > 0.97; }, 10000));
+  EXPECT_TRUE(WaitFor([&] { return TitleShown(shot = Screenshot("3-panel-closed")) > 0.97; }, 20000));
 
   // New Game: the title goes, the field shows, the round runs (after the
   // start sound, which holds the game while it plays).
@@ -266,39 +391,88 @@ TEST_F(EndToEndTest, PlayedAsAUser) {
   };
   ASSERT_TRUE(WaitFor([&] { return fieldShown(shot = Screenshot("4-field")); }, 20000));
 
-  // The user's player walks to the pointer and stands there.
+  // The user's player walks to the pointer and stands there; a press over
+  // the field then fires: the player shows its firing pose where it
+  // stands, and keeps it while the pointer rests. The sphere is drawn over
+  // the player and may pass over it: the part of the player it leaves
+  // free must then match.
   const std::vector<Sprite> blue = LoadSprites(data_, "playblue");
   ASSERT_EQ(blue.size(), 244u);
-  const auto sprite = [&](const QImage& s) { return FindSprite(s, FieldOnScreen(), blue); };
+  const QImage spheres[] = {QImage(data_ + "/OrbalonSphere1.bmp"),
+                            QImage(data_ + "/OrbalonSphere2.bmp")};
+  const auto sprite = [&](const QImage& s) {
+    QRect cover;
+    for (const QImage& sphere : spheres)
+      if (const auto at = FindPicture(s, FieldOnScreen(), sphere)) cover = *at;
+    return FindSprite(s, FieldOnScreen(), blue, cover);
+  };
   const auto distanceTo = [&](const Found& f, QPoint fieldPoint) {
     const QPoint centre = f.corner + QPoint(20, 20) - FieldOnScreen().topLeft();
     return std::hypot(centre.x() - fieldPoint.x(), centre.y() - fieldPoint.y());
   };
-  for (QPoint target : {QPoint(330, 80), QPoint(330, 250), QPoint(60, 250)}) {
-    SCOPED_TRACE(QString("pointer at %1,%2").arg(target.x()).arg(target.y()).toStdString());
-    PointerTo(kFieldCorner + target);
+  // The sphere still wobbles a few units each tick and can meet the player
+  // on its way, the sooner the slower the machine: the round is then
+  // decided (the scores change) and the player stands still. The next
+  // round is started and the whole walk is made again.
+  const QRect scores(OnScreen(kScores.topLeft()), kScores.size());
+  const QRect roundCaption(OnScreen(kRoundCaption.topLeft()), kRoundCaption.size());
+  bool played = false;
+  for (int round = 1; round <= 4 && !played; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const QImage scoresAtStart = shot.copy(scores);
+    bool decided = false;
+    // Whether `check` holds for a screenshot before the round is decided.
+    const auto waitInRound = [&](const QString& name,
+                                 const std::function<bool(const QImage&)>& check) {
+      return WaitFor([&] {
+        shot = Screenshot(name);
+        decided = !shot.isNull() && shot.copy(scores) != scoresAtStart;
+        return decided || check(shot);
+      }, 20000) && !decided;
+    };
     std::optional<Found> found;
-    EXPECT_TRUE(WaitFor([&] {
-      found = sprite(shot = Screenshot("5-walk"));
-      return found && !found->firing && distanceTo(*found, target) < 75;
-    }, 10000)) << (found ? distanceTo(*found, target) : -1);
+    for (QPoint target : {QPoint(330, 80), QPoint(330, 250), QPoint(60, 250)}) {
+      SCOPED_TRACE(QString("pointer at %1,%2").arg(target.x()).arg(target.y()).toStdString());
+      PointerTo(kFieldCorner + target);
+      const QString name = QString("5-walk-%1-%2").arg(target.x()).arg(target.y());
+      const bool there = waitInRound(name, [&](const QImage& s) {
+        found = sprite(s);
+        return found && !found->firing && distanceTo(*found, target) < 75;
+      });
+      if (decided) break;
+      EXPECT_TRUE(there) << (found ? distanceTo(*found, target) : -1);
+    }
+    if (!decided) {
+      Xdotool({"click", "1"});
+      const bool fired = waitInRound("6-fired", [&](const QImage& s) {
+        found = sprite(s);
+        return found && found->firing && distanceTo(*found, {60, 250}) < 75;
+      });
+      if (!decided) {
+        EXPECT_TRUE(fired);
+      }
+    }
+    played = !decided;
+    if (decided) {
+      std::cout << "round " << round << " was decided before the player had walked and fired;"
+                << " playing the next\n";
+      shot.save(shots_ + QString("/e2e-5-decided-%1.png").arg(round));
+      const QImage captionBefore = shot.copy(roundCaption);
+      ClickAt(kNewRound);
+      ASSERT_TRUE(WaitFor([&] {
+        shot = Screenshot("4-next-round");
+        return shot.copy(roundCaption) != captionBefore && fieldShown(shot);
+      }, 20000)) << "the next round did not start";
+    }
   }
-
-  // A press over the field fires: the player shows its firing pose where
-  // it stands, and keeps it while the pointer rests.
-  Xdotool({"click", "1"});
-  std::optional<Found> found;
-  EXPECT_TRUE(WaitFor([&] {
-    found = sprite(shot = Screenshot("6-fired"));
-    return found && found->firing && distanceTo(*found, {60, 250}) < 75;
-  }, 10000));
+  EXPECT_TRUE(played) << "every round was decided before the player had walked and fired";
   ASSERT_EQ(game_.state(), QProcess::Running);
 
   // Closing the window ends the program.
   if (!haveWm_) GTEST_SKIP() << "no window manager to close the window with";
   Xdotool({"windowactivate", "--sync", window_});
   Xdotool({"key", "alt+F4"});
-  ASSERT_TRUE(game_.waitForFinished(15000)) << "the program did not end";
+  ASSERT_TRUE(game_.waitForFinished(30000)) << "the program did not end";
   EXPECT_EQ(game_.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(game_.exitCode(), 0) << game_.readAllStandardError().toStdString();
 }
@@ -411,12 +585,15 @@ std::optional<ServerCursor> ReadServerCursor() {
 TEST_F(EndToEndTest, OverALabelButtonThePointerIsAWhiteHandWithABlackOutline) {
   if (qEnvironmentVariableIsEmpty("ORBALON_CURSOR_TOOL")) GTEST_SKIP() << "no XFixes reader";
   ASSERT_NO_FATAL_FAILURE(StartGame(program_));
-  PointerTo(kNewGame);
+  // The pointer moves a pixel to and fro over the button while it waits, as
+  // a hand would: a window still busy starting can miss the first move.
+  int nudge = 0;
   std::optional<ServerCursor> cursor;
   ASSERT_TRUE(WaitFor([&] {
+    PointerTo(kNewGame + QPoint(nudge++ % 2, 0));
     cursor = ReadServerCursor();
     return cursor && cursor->hotSpot == QPoint(6, 0);
-  }, 10000)) << "the hand did not show";
+  }, 20000)) << "the hand did not show";
   const QImage hand = cursor->image;
   // For looking at: on a chequered ground, ten times its size.
   QImage look(hand.size() * 10, QImage::Format_RGB32);
@@ -463,11 +640,11 @@ TEST_F(EndToEndTest, OverALabelButtonThePointerIsAWhiteHandWithABlackOutline) {
   }
 
   // Over the window's background the hand is gone again.
-  PointerTo(kBackground);
   EXPECT_TRUE(WaitFor([&] {
+    PointerTo(kBackground + QPoint(nudge++ % 2, 0));
     cursor = ReadServerCursor();
     return cursor && cursor->image != hand;
-  }, 10000));
+  }, 20000));
 }
 
 TEST_F(EndToEndTest, WithoutItsDataTheGameStopsAtTheFirstPlayerPicture) {
@@ -496,9 +673,16 @@ TEST_F(EndToEndTest, WithoutItsDataTheGameStopsAtTheFirstPlayerPicture) {
   Screenshot("8-error-dialog");
 
   if (!haveWm_) GTEST_SKIP() << "no window manager to put the dialog in front";
-  // The dialog names the failure too; dismissing it ends the program.
-  Xdotool({"key", "Return"});
-  ASSERT_TRUE(game_.waitForFinished(15000));
+  // The dialog names the failure too; dismissing it ends the program. It
+  // may show a while after the message is written: Return is pressed again
+  // until it has reached the dialog (key presses do nothing in the window).
+  QElapsedTimer clock;
+  clock.start();
+  while (game_.state() != QProcess::NotRunning && clock.elapsed() < 30000) {
+    Xdotool({"key", "Return"});
+    game_.waitForFinished(3000);
+  }
+  ASSERT_EQ(game_.state(), QProcess::NotRunning) << "the dialog did not end the program";
   EXPECT_EQ(game_.exitCode(), 1);
 }
 
