@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "media/picture_error.h"
+#include "picture_metrics.h"
 #include "ui/image_element.h"
 #include "ui/picture_area.h"
 #include "ui/picture_renditions.h"
@@ -101,18 +102,7 @@ const std::string& RenditionDir() {
   return dir;
 }
 
-// Mean absolute difference of two images of the same size, 0 to 255.
-double MeanDifference(const QImage& a, const QImage& b) {
-  if (a.size() != b.size()) return 255.0;
-  double sum = 0;
-  for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width(); ++x) {
-      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-      sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
-             std::abs(qBlue(p) - qBlue(q));
-    }
-  return sum / (3.0 * a.width() * a.height());
-}
+using orbalon::test::MeanDifference;
 
 class HighResolutionTest : public WindowTest {
  protected:

@@ -1,5 +1,7 @@
 // The UI tests run on Qt's offscreen platform, silent, with a runtime
-// directory of their own when the environment gives none.
+// directory of their own when the environment gives none. The
+// high-resolution tests build it with ORBALON_TEST_SCALE, the screen scale
+// they run at unless QT_SCALE_FACTOR says otherwise.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +12,9 @@
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
+#ifdef ORBALON_TEST_SCALE
+  setenv("QT_SCALE_FACTOR", ORBALON_TEST_SCALE, 0);
+#endif
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   if (!runtime || !*runtime) {
