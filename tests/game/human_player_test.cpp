@@ -24,6 +24,15 @@ class HumanPlayerTest : public GameTest {
   double StepLength(double x0, double y0) const {
     return std::hypot(s.Player2X - x0, s.Player2Y - y0);
   }
+  // Five more Timer1 ticks neither move player 2 nor touch any element.
+  void ExpectStandsStill() {
+    const double x = s.Player2X, y = s.Player2Y;
+    fake.ClearLog();
+    for (int i = 0; i < 5; ++i) game.Timer1_Timer();
+    EXPECT_EQ(s.Player2X, x);
+    EXPECT_EQ(s.Player2Y, y);
+    EXPECT_TRUE(fake.log.empty());
+  }
 };
 
 struct TargetCase {
@@ -163,12 +172,7 @@ TEST_F(HumanPlayerTest, WalksTowardTheTargetAlongAQuantisedBearing) {
   }
   EXPECT_TRUE(InTargetCell());
   EXPECT_EQ(steps, 8);  // about 10.6 units per axis and step
-  const double x = s.Player2X, y = s.Player2Y;
-  fake.ClearLog();
-  for (int i = 0; i < 5; ++i) game.Timer1_Timer();
-  EXPECT_EQ(s.Player2X, x);
-  EXPECT_EQ(s.Player2Y, y);
-  EXPECT_TRUE(fake.log.empty());
+  ExpectStandsStill();
 }
 
 TEST_F(HumanPlayerTest, TargetMovedWithinTheCellGivesOneStep) {
@@ -201,12 +205,7 @@ TEST_F(HumanPlayerTest, TargetChangedOnEitherAxisAloneGivesOneStepAndIsRemembere
     EXPECT_EQ(s.LastTargetY, 255);
     // The step ended in the cell: with the target remembered, it stands.
     ASSERT_TRUE(InTargetCell());
-    const double x = s.Player2X, y = s.Player2Y;
-    fake.ClearLog();
-    for (int i = 0; i < 5; ++i) game.Timer1_Timer();
-    EXPECT_EQ(s.Player2X, x);
-    EXPECT_EQ(s.Player2Y, y);
-    EXPECT_TRUE(fake.log.empty());
+    ExpectStandsStill();
   }
 }
 

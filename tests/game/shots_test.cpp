@@ -23,6 +23,17 @@ class ShotsTest : public GameTest {
     }
     return names;
   }
+  // One flight tick of player `shooter`'s shot, 10 units left of a sphere
+  // at (100, 100), flying right: it enters the sphere's cell.
+  void FlyShotIntoTheSphereFromTheLeft(int shooter) {
+    if (shooter == 2) {
+      s.PhaserX = 90, s.PhaserY = 105, s.PhaserDir = 90;
+      game.PhaserMove_Timer();
+    } else {
+      s.Phaser2X = 90, s.Phaser2Y = 105, s.Phaser2Dir = 90;
+      game.Phaser2Move_Timer();
+    }
+  }
 };
 
 struct TurnCase {
@@ -166,13 +177,7 @@ TEST_F(ShotsTest, HitLeavesTheFlightIntervalAsItWas) {
     const Element timer = c.shooter == 2 ? Element::PhaserMove : Element::Phaser2Move;
     fake.SetInterval(timer, c.interval);
     fake.ClearLog();
-    if (c.shooter == 2) {
-      s.PhaserX = 90, s.PhaserY = 105, s.PhaserDir = 90;
-      game.PhaserMove_Timer();
-    } else {
-      s.Phaser2X = 90, s.Phaser2Y = 105, s.Phaser2Dir = 90;
-      game.Phaser2Move_Timer();
-    }
+    FlyShotIntoTheSphereFromTheLeft(c.shooter);
     ASSERT_EQ(s.SphereX, 110);  // it was a hit
     EXPECT_EQ(fake.Interval(timer), c.interval);
     EXPECT_TRUE(Logged("Interval").empty());
@@ -188,13 +193,7 @@ TEST_F(ShotsTest, HitOnASphereChasingTheOtherPlayerOnlyPushes) {
     Place(200, 50, 200, 250, 100, 100);
     s.SphereTarget = c.target;
     fake.ClearLog();
-    if (c.shooter == 2) {
-      s.PhaserX = 90, s.PhaserY = 105, s.PhaserDir = 90;
-      game.PhaserMove_Timer();
-    } else {
-      s.Phaser2X = 90, s.Phaser2Y = 105, s.Phaser2Dir = 90;
-      game.Phaser2Move_Timer();
-    }
+    FlyShotIntoTheSphereFromTheLeft(c.shooter);
     EXPECT_EQ(s.SphereTarget, c.target);
     EXPECT_EQ(s.SphereX, 110);
     EXPECT_TRUE(Logged("Wave").empty());
