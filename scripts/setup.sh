@@ -20,7 +20,7 @@ packages=(
 )
 # Running the tests as well.
 test_packages=(
-  libgtest-dev                        # unit tests (GoogleTest)
+  libgtest-dev libgmock-dev           # unit tests (GoogleTest and GoogleMock)
   xvfb xauth xdotool imagemagick x11-utils openbox   # end-to-end test under a virtual display
   appstream desktop-file-utils        # checking the desktop entry and the AppStream metainfo
   libx11-dev libxfixes-dev            # reading the pointer image back from the X server
