@@ -9,6 +9,7 @@ set -euo pipefail
 # Building and running the game.
 packages=(
   build-essential cmake pkg-config    # compiler and build; dpkg-dev for the Debian package
+  file                                # the Debian package's library dependencies (CPack)
   qt6-base-dev                        # the window, pictures, the asset generator's drawing
   qt6-wayland                         # the window on a Wayland desktop without X11
   libxcb1-dev                         # the window's frame hints under X11
