@@ -68,8 +68,10 @@ fi
 sleep 3
 DISPLAY=":$display" import -window root "$root.png" 2>/dev/null &&
   echo "fresh-debian-check: the screen is in $root.png"
-pid=$(DISPLAY=":$display" xdotool search --name '^Orbalon$' getwindowpid 2>/dev/null | head -1)
-[ -n "$pid" ] && kill -TERM "$pid"  # the game has no handler of its own: TERM ends it
+# The game inside the new system (not one of the host's): TERM ends it.
+for pid in $(pgrep -x orbalon || true); do
+  if [ "$(readlink "/proc/$pid/root")" = "$(readlink -f "$root")" ]; then kill -TERM "$pid"; fi
+done
 wait "$game" || true
 umount -l "$root/tmp/.X11-unix" && unset 'mounts[-1]'
 kill "$xvfb" && xvfb=
