@@ -53,6 +53,14 @@ struct Piece {
   bool played = false;  // the music has been started since it was loaded
 };
 
+// The mixer's music for a standard MIDI file held in memory, with the
+// soundfont the mixer is given now; null when it cannot be loaded.
+Mix_Music* MusicOf(const std::string& bytes) {
+  SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  if (source == nullptr) return nullptr;
+  return Mix_LoadMUSType_RW(source, MUS_MID, 1);
+}
+
 // Loads a standard MIDI file held in memory for the mixer; null when it
 // cannot. The soundfont's samples are read on this thread alone. The mixer
 // gives each piece a synthesizer of its own and loads the soundfont into it
@@ -61,15 +69,14 @@ struct Piece {
 // piece plays, when that can be had, and then `soundFont` again.
 Mix_Music* LoadMidi(const std::string& bytes, const std::string& soundFont) {
   if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return nullptr;
-  SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  if (source == nullptr) return nullptr;
   KeepOpenMpToTheCallingThread();
   const PieceSoundFont pieceFont(soundFont, bytes);
-  if (pieceFont.Path().empty()) return Mix_LoadMUSType_RW(source, MUS_MID, 1);
+  if (pieceFont.Path().empty()) return MusicOf(bytes);
   Mix_SetSoundFonts(pieceFont.Path().c_str());
-  Mix_Music* music = Mix_LoadMUSType_RW(source, MUS_MID, 1);
+  Mix_Music* music = MusicOf(bytes);
   Mix_SetSoundFonts(soundFont.c_str());
-  return music;
+  // Whatever kept the piece from its own soundfont, the full one is tried.
+  return music != nullptr ? music : MusicOf(bytes);
 }
 
 }  // namespace
