@@ -404,6 +404,8 @@ PieceSoundFont::PieceSoundFont(const std::string& font, const std::string& midi)
   static std::atomic<unsigned> made{0};
   std::string name = (directory / ("orbalon-" + std::to_string(getpid()) + "-" +
                                    std::to_string(made++) + "-XXXXXX.sf2")).string();
+  // The mixer takes a list of soundfonts parted by these.
+  if (name.find_first_of(":;") != std::string::npos) return;
   const int out = mkostemps(name.data(), 4, O_CLOEXEC);
   if (out < 0) return;
   const bool written = WriteSoundFontSubset(font, *presets, out);

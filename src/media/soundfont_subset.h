@@ -35,8 +35,9 @@ bool WriteSoundFontSubset(const std::string& font, const std::set<PresetNumber>&
 // the presets that the standard MIDI file `midi` can select (MidiPresets),
 // removed when the object goes. Path() is empty when there is none to be
 // had (no font, a piece that selects presets in ways not followed here, a
-// font that cannot be cut down, no room for the file): the piece then
-// plays from the full font.
+// font that cannot be cut down, no room for the file, a temporary
+// directory whose name holds a ':' or ';', which part the mixer's list of
+// soundfonts): the piece then plays from the full font.
 class PieceSoundFont {
  public:
   PieceSoundFont(const std::string& font, const std::string& midi);

@@ -4,6 +4,7 @@
 #include "media/soundfont_subset.h"
 
 #include <fcntl.h>
+#include <stdlib.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -191,6 +192,15 @@ TEST_F(SoundFontSubsetTest, PieceSoundFontIsATemporaryFileOfThePiecesPresets) {
   EXPECT_TRUE(PieceSoundFont(font_, sysex).Path().empty()) << "a piece not followed";
   EXPECT_TRUE(PieceSoundFont("", piece).Path().empty()) << "no soundfont";
   EXPECT_TRUE(PieceSoundFont(dir_ / "missing.sf2", piece).Path().empty());
+  {
+    // The mixer would take such a name for two.
+    std::filesystem::create_directories(dir_ / "a:b");
+    const char* before = getenv("TMPDIR");
+    const std::string kept = before ? before : "";
+    setenv("TMPDIR", (dir_ / "a:b").c_str(), 1);
+    EXPECT_TRUE(PieceSoundFont(font_, piece).Path().empty()) << "a ':' in the name";
+    if (before) setenv("TMPDIR", kept.c_str(), 1); else unsetenv("TMPDIR");
+  }
   const std::string prefix = "orbalon-" + std::to_string(getpid()) + "-";
   for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::temp_directory_path())) {
     EXPECT_FALSE(entry.path().filename().string().starts_with(prefix)) << entry.path() << " left behind";
