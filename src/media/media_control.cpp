@@ -13,6 +13,7 @@
 #include "media/midi_file.h"
 #include "media/asset_file.h"
 #include "media/sound_system.h"
+#include "media/soundfont_subset.h"
 #include "media/synth_threads.h"
 
 namespace orbalon::media {
@@ -52,14 +53,30 @@ struct Piece {
   bool played = false;  // the music has been started since it was loaded
 };
 
-// Loads a standard MIDI file held in memory for the mixer; null when it
-// cannot. The soundfont's samples are read on this thread alone.
-Mix_Music* LoadMidi(const std::string& bytes) {
-  if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return nullptr;
+// The mixer's music for a standard MIDI file held in memory, with the
+// soundfont the mixer is given now; null when it cannot be loaded.
+Mix_Music* MusicOf(const std::string& bytes) {
   SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (source == nullptr) return nullptr;
-  KeepOpenMpToTheCallingThread();
   return Mix_LoadMUSType_RW(source, MUS_MID, 1);
+}
+
+// Loads a standard MIDI file held in memory for the mixer; null when it
+// cannot. The soundfont's samples are read on this thread alone. The mixer
+// gives each piece a synthesizer of its own and loads the soundfont into it
+// as it loads the piece; it is given the soundfont `soundFont` (the one the
+// sound system set up for the mixer, empty for none) cut down to what the
+// piece plays, when that can be had, and then `soundFont` again.
+Mix_Music* LoadMidi(const std::string& bytes, const std::string& soundFont) {
+  if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return nullptr;
+  KeepOpenMpToTheCallingThread();
+  const PieceSoundFont pieceFont(soundFont, bytes);
+  if (pieceFont.Path().empty()) return MusicOf(bytes);
+  Mix_SetSoundFonts(pieceFont.Path().c_str());
+  Mix_Music* music = MusicOf(bytes);
+  Mix_SetSoundFonts(soundFont.c_str());
+  // Whatever kept the piece from its own soundfont, the full one is tried.
+  return music != nullptr ? music : MusicOf(bytes);
 }
 
 }  // namespace
@@ -96,7 +113,7 @@ int MediaControl::Impl::Open(const std::string& arguments) {
     return kMciCannotOpenFile;
   Piece piece;
   piece.bytes = std::make_shared<const std::string>(std::move(file.bytes));
-  piece.music = LoadMidi(*piece.bytes);
+  piece.music = LoadMidi(*piece.bytes, sound.SoundFont());
   if (piece.music == nullptr) return kMciNoDevice;  // no soundfont or synthesizer
   open.emplace(alias, std::move(piece));
   return kMciOk;
@@ -117,7 +134,7 @@ int MediaControl::Impl::Play(const std::string& alias) {
   // started before is loaded afresh to play from its beginning.
   Mix_Music* fresh = piece.music;
   if (piece.played) {
-    fresh = LoadMidi(*piece.bytes);
+    fresh = LoadMidi(*piece.bytes, sound.SoundFont());
     if (fresh == nullptr) return kMciCannotPlay;
   }
   // The mixer sounds one piece at a time.

@@ -28,6 +28,7 @@
   X(void, Mix_ChannelFinished, , (void (*channel_finished)(int channel)),            \
     (channel_finished))                                                              \
   X(Mix_Chunk*, Mix_LoadWAV_RW, nullptr, (SDL_RWops* src, int freesrc), (src, freesrc)) \
+  X(Mix_Chunk*, Mix_QuickLoad_RAW, nullptr, (Uint8* mem, Uint32 len), (mem, len))    \
   X(void, Mix_FreeChunk, , (Mix_Chunk* chunk), (chunk))                              \
   X(int, Mix_PlayChannel, -1, (int channel, Mix_Chunk* chunk, int loops),           \
     (channel, chunk, loops))                                                         \

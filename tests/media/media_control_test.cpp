@@ -285,5 +285,57 @@ TEST_F(MusicTest, CloseWhilePlayingEndsTheMusic) {
   EXPECT_LT(Output().Rms(closed, closed + Frames(0.5)), kSilent);
 }
 
+// Each piece is given only the soundfont presets it can select (a file cut
+// down from the soundfont): it must sound sample for sample as it does from
+// the whole soundfont, which a piece with a system-exclusive message (one
+// that FluidSynth ignores) is still given.
+TEST_F(MusicTest, PieceSoundsFromItsOwnSoundFontAsFromTheWholeSoundFont) {
+  auto bytes = [](std::initializer_list<int> values) {
+    std::string out;
+    for (int value : values) out += static_cast<char>(value);
+    return out;
+  };
+  const std::string end = bytes({0, 0xFF, 0x2F, 0});
+  // A flute, a bass, a piano that no program change names, and drums from a
+  // kit that no soundfont has (the standard kit stands in), with a change of
+  // program on the way.
+  const std::string melody = bytes({0, 0xC0, 73, 0, 0x90, 69, 100, 0, 0x91, 45, 90, 0, 0x92, 60, 80,
+                                    0, 0x99, 36, 110, 0, 0x99, 42, 90, 0x83, 0x60, 0x80, 69, 0,
+                                    0, 0x81, 45, 0, 0, 0x89, 36, 0, 0, 0xC0, 40, 0, 0x90, 76, 100,
+                                    0x83, 0x60, 0x80, 76, 0, 0, 0x82, 60, 0, 0, 0x89, 42, 0});
+  const std::string setup = bytes({0, 0xC1, 33, 0, 0xC9, 1, 0, 0xB0, 91, 60});
+  const std::string ignored = bytes({0, 0xF0, 3, 0x7D, 1, 0xF7});
+  WriteBytes(dir_ / "data/own.mid", StandardMidi({setup + melody + end}));
+  WriteBytes(dir_ / "data/whole.mid", StandardMidi({ignored + setup + melody + end}));
+
+  // Plays one piece to its end; the frames of the output from `from` on.
+  auto play = [&](const std::string& name, std::size_t from) {
+    EXPECT_EQ(Send(OpenCommand(name)), kMciOk);
+    EXPECT_EQ(Send("Play music"), kMciOk);
+    EXPECT_TRUE(WaitFor([&] { return Mode() == "stopped"; })) << name << " did not end";
+    EXPECT_TRUE(WaitForOutputFrames(OutputFrames() + Lag() + Frames(0.3)));
+    EXPECT_EQ(Send("close music"), kMciOk);
+    return OutputFrames() - from;
+  };
+  const std::size_t ownFrames = play("own.mid", 0);
+  const std::size_t wholeFrames = play("whole.mid", ownFrames);
+  const std::string output = ReadBytes(outputPath_);
+  const std::size_t frameBytes = kBytesPerSample * channels_;
+  // The sound of [from, from + count) frames, without the silence around it.
+  auto sound = [&](std::size_t from, std::size_t count) {
+    std::string frames = output.substr(from * frameBytes, count * frameBytes);
+    const std::size_t first = frames.find_first_not_of('\0');
+    if (first == std::string::npos) return std::string();
+    const std::size_t last = frames.find_last_not_of('\0');
+    return frames.substr(first / frameBytes * frameBytes,
+                         (last / frameBytes + 1 - first / frameBytes) * frameBytes);
+  };
+  const std::string own = sound(0, ownFrames);
+  const std::string whole = sound(ownFrames, wholeFrames);
+  EXPECT_GT(own.size(), Frames(1.0) * frameBytes) << "the piece was not heard";
+  EXPECT_EQ(own.size(), whole.size());
+  EXPECT_TRUE(own == whole) << "the piece sounds otherwise from its own soundfont";
+}
+
 }  // namespace
 }  // namespace orbalon::media::testing

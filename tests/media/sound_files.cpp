@@ -106,6 +106,20 @@ void WriteMidi(const std::string& path, const std::vector<MidiNote>& notes,
   WriteBytes(path, file);
 }
 
+std::string StandardMidi(const std::vector<std::string>& tracks, int format) {
+  std::string file = "MThd";
+  PutBigEndian(file, 6, 4);
+  PutBigEndian(file, static_cast<std::uint32_t>(format), 2);
+  PutBigEndian(file, static_cast<std::uint32_t>(tracks.size()), 2);
+  PutBigEndian(file, kTicksPerBeat, 2);
+  for (const std::string& track : tracks) {
+    file += "MTrk";
+    PutBigEndian(file, static_cast<std::uint32_t>(track.size()), 4);
+    file += track;
+  }
+  return file;
+}
+
 void WriteBytes(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

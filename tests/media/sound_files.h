@@ -24,6 +24,10 @@ struct MidiNote {
 void WriteMidi(const std::string& path, const std::vector<MidiNote>& notes,
                double endSeconds = 0);
 
+// A standard MIDI file (480 ticks a beat) of `tracks`, each given as the
+// bytes of its events, delta times and all, without its chunk header.
+std::string StandardMidi(const std::vector<std::string>& tracks, int format = 1);
+
 void WriteBytes(const std::string& path, const std::string& bytes);
 std::string ReadBytes(const std::string& path);
 
