@@ -53,9 +53,9 @@ bool SettledBefore(const FileStamp& stamp, std::int64_t moment, std::int64_t set
   return std::max(changed, modified) + settle < moment;
 }
 
-std::optional<FileStamp> StampOf(const std::string& path) {
+std::optional<FileStamp> StampOf(const char* path) {
   struct stat s {};
-  if (stat(path.c_str(), &s) != 0) return std::nullopt;
+  if (stat(path, &s) != 0) return std::nullopt;
   return StampFrom(s);
 }
 

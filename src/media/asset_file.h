@@ -26,7 +26,8 @@ struct FileStamp {
 
 // The stamp of the file at `path`, links followed; none when it cannot be
 // had (missing, no access).
-std::optional<FileStamp> StampOf(const std::string& path);
+std::optional<FileStamp> StampOf(const char* path);
+inline std::optional<FileStamp> StampOf(const std::string& path) { return StampOf(path.c_str()); }
 
 // The real-time clock, in nanoseconds.
 std::int64_t RealTimeNow();

@@ -117,14 +117,28 @@ fs::path ResolveAssetPath(const std::string& path) {
 }
 
 fs::path AssetPathCache::Resolve(const std::string& path, const std::string& programDir) {
+  return Resolve(path, programDir, nullptr);
+}
+
+fs::path AssetPathCache::Resolve(const std::string& path, const std::string& programDir,
+                                 std::optional<FileStamp>& stamp) {
+  stamp.reset();
+  return Resolve(path, programDir, &stamp);
+}
+
+fs::path AssetPathCache::Resolve(const std::string& path, const std::string& programDir,
+                                 std::optional<FileStamp>* stamp) {
   std::string key = programDir;
   key += '\0';
   key += path;
   std::lock_guard lock(mutex_);
   if (auto it = findings_.find(key); it != findings_.end()) {
     const Finding& finding = it->second;
-    if (finding.found ? Exists(finding.resolved)
-                      : StampOf(finding.lastFolder.string()) == finding.lastFolderStamp) {
+    if (finding.found) {
+      // What can be stat()ed exists; a dangling link exists too, as written.
+      if (stamp) *stamp = StampOf(finding.resolved.c_str());
+      if ((stamp && *stamp) || Exists(finding.resolved)) return finding.resolved;
+    } else if (StampOf(finding.lastFolder.string()) == finding.lastFolderStamp) {
       return finding.resolved;
     }
     findings_.erase(it);

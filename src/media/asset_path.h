@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -52,11 +53,24 @@ class AssetPathCache {
 
   std::filesystem::path Resolve(const std::string& path, const std::string& programDir);
 
+  // The same, for a caller that looks at the file next: when a path found
+  // before is checked and is still there, its check is a StampOf (links
+  // followed) and `stamp` gets what it saw, so that one look at the file
+  // serves both. `stamp` is left empty otherwise (a fresh lookup, a path
+  // not found, or one that is there only as a dangling link). The result
+  // is always what Resolve gives.
+  std::filesystem::path Resolve(const std::string& path, const std::string& programDir,
+                                std::optional<FileStamp>& stamp);
+
   // How many times the case-blind lookup ran, and how many paths are kept.
   std::size_t Lookups() const;
   std::size_t Size() const;
 
  private:
+  // With `stamp`, a found path is checked by StampOf and *stamp gets it.
+  std::filesystem::path Resolve(const std::string& path, const std::string& programDir,
+                                std::optional<FileStamp>* stamp);
+
   struct Finding {
     std::filesystem::path resolved;
     bool found = false;

@@ -44,7 +44,10 @@ void ImageElement::SetRendition(const QImage& rendition) {
 void ImageElement::SetPosition(double left, double top) {
   left_ = left;
   top_ = top;
-  move(static_cast<int>(std::floor(left)), static_cast<int>(std::floor(top)));
+  // Within the same pixel nothing on screen moves: Qt is not asked, which
+  // spares it recomputing what the image covers.
+  const QPoint at(static_cast<int>(std::floor(left)), static_cast<int>(std::floor(top)));
+  if (at != pos()) move(at);
 }
 
 void ImageElement::paintEvent(QPaintEvent*) {

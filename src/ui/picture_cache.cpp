@@ -16,11 +16,20 @@ PictureCache::PictureCache(std::int64_t settleNanoseconds, std::size_t mostPictu
     : settleNanoseconds_(settleNanoseconds), mostPictures_(mostPictures), mostBytes_(mostBytes) {}
 
 QImage PictureCache::Load(const std::string& resolved, const std::string& formed) {
+  return Load(resolved, formed, nullptr);
+}
+
+QImage PictureCache::Load(const std::string& resolved, const std::string& formed,
+                          const media::FileStamp* current) {
   std::lock_guard lock(mutex_);
   auto it = entries_.find(resolved);
   if (it != entries_.end() && it->second.settled) {
-    const std::optional<media::FileStamp> stamp = media::StampOf(resolved);
-    if (stamp && *stamp == it->second.stamp) return it->second.picture;
+    if (current) {
+      if (*current == it->second.stamp) return it->second.picture;
+    } else {
+      const std::optional<media::FileStamp> stamp = media::StampOf(resolved);
+      if (stamp && *stamp == it->second.stamp) return it->second.picture;
+    }
   }
 
   const media::AssetFile file = media::ReadAssetFile(resolved);

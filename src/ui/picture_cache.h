@@ -37,6 +37,11 @@ class PictureCache {
   // when the file cannot be read as a picture: missing, not a regular file,
   // unreadable, truncated, or not a loadable bitmap.
   QImage Load(const std::string& resolved, const std::string& formed);
+  // The same, with the stamp of the file at `resolved` as the caller has
+  // just taken it (media::StampOf), or null to have it taken here: one
+  // look at the file serves the caller and the check.
+  QImage Load(const std::string& resolved, const std::string& formed,
+              const media::FileStamp* current);
 
   // How many times a file was decoded, and how many pictures are kept.
   std::size_t Decodes() const;

@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <thread>
 
 #include "media/asset_path.h"
@@ -102,6 +104,63 @@ TEST_F(AssetPathCacheTest, TheSamePathUnderAnotherProgramDirIsAnotherPath) {
   EXPECT_EQ(cache_.Resolve(path, program_), fs::path(program_ + "/data/title.bmp"));
   EXPECT_EQ(cache_.Resolve(path, program_ + "/data"), ResolveAssetPath(path, program_ + "/data"));
   EXPECT_EQ(cache_.Lookups(), 2u);
+}
+
+TEST_F(AssetPathCacheTest, TheCheckOfAFoundPathHandsOnWhatItSaw) {
+  const std::string file = program_ + "/data/title.bmp";
+  const auto resolveWithStamp = [&](std::optional<FileStamp>& stamp) {
+    return cache_.Resolve(program_ + "\\Data\\Title.bmp", program_, stamp);
+  };
+  std::optional<FileStamp> stamp = FileStamp{};
+
+  // Looked up for the first time: nothing was checked, nothing handed on.
+  EXPECT_EQ(resolveWithStamp(stamp), fs::path(file));
+  EXPECT_FALSE(stamp);
+
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    bool stamped;  // the check saw a file
+  } cases[] = {
+      {"unchanged", [] {}, true},
+      {"written to", [&] { WriteBytes(file, "longer"); }, true},
+      {"replaced by a link to a file",
+       [&] {
+         WriteBytes(program_ + "/data/other.bmp", "y");
+         fs::remove(file);
+         fs::create_symlink(program_ + "/data/other.bmp", file);
+       },
+       true},
+      {"replaced by a dangling link",
+       [&] {
+         fs::remove(file);
+         fs::create_symlink(program_ + "/data/gone.bmp", file);
+       },
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    LetTheClockTick();
+    c.change();
+    stamp = FileStamp{};
+    const std::size_t lookups = cache_.Lookups();
+    // The same path as without the stamp, and as a fresh lookup finds.
+    EXPECT_EQ(resolveWithStamp(stamp), fs::path(file));
+    EXPECT_EQ(cache_.Lookups(), lookups);
+    EXPECT_EQ(stamp.has_value(), c.stamped);
+    if (c.stamped) {
+      EXPECT_EQ(stamp, StampOf(file));
+    }
+    EXPECT_EQ(Resolve("\\Data\\Title.bmp"), Fresh("\\Data\\Title.bmp"));
+  }
+
+  // Gone altogether: looked up afresh, and nothing handed on.
+  fs::remove(file);
+  stamp = FileStamp{};
+  const std::size_t lookups = cache_.Lookups();
+  EXPECT_EQ(resolveWithStamp(stamp), Fresh("\\Data\\Title.bmp"));
+  EXPECT_EQ(cache_.Lookups(), lookups + 1);
+  EXPECT_FALSE(stamp);
 }
 
 TEST_F(AssetPathCacheTest, KeepsNoMoreThanItsBound) {

@@ -180,6 +180,58 @@ TEST(PictureCacheTest, EveryChangeGivesWhatAFreshReadGives) {
   }
 }
 
+// Read as the window's loader reads it: the stamp taken by the path's
+// check stands in for the cache's own look at the file.
+Outcome LoadStamped(PictureCache& cache, const std::string& path) {
+  const std::optional<media::FileStamp> stamp = media::StampOf(path);
+  try {
+    return {cache.Load(path, "formed:" + path, stamp ? &*stamp : nullptr), {}};
+  } catch (const media::PictureError& error) {
+    return {QImage(), error.what()};
+  }
+}
+
+TEST(PictureCacheTest, TheCallersLookAtTheFileServesAsTheCheck) {
+  const struct {
+    const char* what;
+    std::function<void(const std::string& path)> change;
+    std::size_t decodes;  // after the second read
+  } cases[] = {
+      {"unchanged", [](const std::string&) {}, 1},
+      {"rewritten in place, same size", [](const std::string& p) { WriteFlat(p, {40, 40}, 0xFF00FF00); }, 2},
+      {"replaced by another file",
+       [](const std::string& p) {
+         WriteFlat(p + ".new", {40, 40}, 0xFF0000FF);
+         fs::rename(p + ".new", p);
+       },
+       2},
+      {"touched", [](const std::string& p) { fs::last_write_time(p, fs::file_time_type::clock::now()); }, 2},
+      {"removed", [](const std::string& p) { fs::remove(p); }, 1},
+      {"cut by one byte", [](const std::string& p) { CutTo(p, fs::file_size(p) - 1); }, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProgramCopy program;
+    const std::string path = program.Data("playblue000.bmp");
+    LetTheClockTick();
+    PictureCache cache(0);
+    const Outcome before = LoadStamped(cache, path);
+    ASSERT_TRUE(before.error.empty()) << before.error;
+    LetTheClockTick();
+    c.change(path);
+
+    const Outcome again = LoadStamped(cache, path);
+    PictureCache freshCache(0);
+    const Outcome fresh = LoadWith(freshCache, path);
+    EXPECT_EQ(again.error, fresh.error);
+    EXPECT_EQ(again.picture, fresh.picture);
+    EXPECT_EQ(cache.Decodes(), c.decodes);
+    if (again.picture == before.picture) {
+      EXPECT_EQ(again.picture.cacheKey(), before.picture.cacheKey());
+    }
+  }
+}
+
 TEST(PictureCacheTest, KeepsNoMoreThanItsBounds) {
   ProgramCopy program;
   const QImage one = QImage(program.Data("playred000.bmp").c_str());
