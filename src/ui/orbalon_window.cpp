@@ -10,12 +10,14 @@
 #include <QScreen>
 #include <QWindow>
 
+#include "game/pictures.h"
 #include "media/picture_error.h"
 #include "ui/builtin_pictures.h"
 #include "ui/config_box.h"
 #include "ui/image_element.h"
 #include "ui/label_element.h"
 #include "ui/picture_area.h"
+#include "ui/picture_read_ahead.h"
 #include "ui/picture_renditions.h"
 #include "ui/window_layout.h"
 #include "ui/x11_frame.h"
@@ -67,6 +69,10 @@ OrbalonWindow::OrbalonWindow(std::string programDir)
                   Qt::WindowCloseButtonHint),
       programDir_(std::move(programDir)),
       errorDialog_(ShowErrorBox) {
+  // The load handler's background and title are read and decoded on a
+  // thread while the elements are made; done by the end of the constructor.
+  const PictureReadAhead firstScreen(programDir_, {asset::kPlayfield, asset::kTitle},
+                                     ShowsRenditions(devicePixelRatioF()));
   setWindowTitle(QStringLiteral("Orbalon"));
   setWindowIcon(WindowIcon());
   setFixedSize(kClientWidth, kClientHeight);
