@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QWindow>
@@ -319,10 +320,17 @@ QTimer* OrbalonWindow::Timer(Element element) const {
   return it == timers_.end() ? nullptr : it->second;
 }
 
-void OrbalonWindow::paintEvent(QPaintEvent*) {
+void OrbalonWindow::paintEvent(QPaintEvent* event) {
   QPainter p(this);
-  p.fillRect(rect(), Qt::black);
-  if (!background_.isNull()) DrawPicture(p, QPointF(0, 0), background_, backgroundRendition_);
+  // One rectangle of the region at a time: into a clip of one rectangle Qt
+  // copies the picture's rows itself, where into a clip of several it
+  // hands them out to a pool of threads, which it first has to start (the
+  // first paint waits for that). The pixels are the same either way.
+  for (const QRect& r : event->region()) {
+    p.setClipRect(r);
+    p.fillRect(r, Qt::black);
+    if (!background_.isNull()) DrawPicture(p, QPointF(0, 0), background_, backgroundRendition_);
+  }
 }
 
 void OrbalonWindow::mouseDoubleClickEvent(QMouseEvent* event) {
