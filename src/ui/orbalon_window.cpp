@@ -325,15 +325,16 @@ bool OrbalonWindow::eventFilter(QObject* watched, QEvent* event) {
     showHandled_ = true;
     // Until the window manager has mapped the window and the first paint
     // can begin, the event thread has nothing else to do.
-    QTimer::singleShot(0, this, [this] {
-      PrepareCaptions();
-      BuildPanel();
-    });
+    QTimer::singleShot(0, this, [this] { PrepareCaptions(); });
   }
   if (watched == this && event->type() == QEvent::Paint) {
     removeEventFilter(this);
-    // Once this first paint has reached the screen.
-    QTimer::singleShot(0, this, [this] { sound_.BeginOpening(); });
+    // Once this first paint has reached the screen: the sound device
+    // begins to open, and the configuration panel is made.
+    QTimer::singleShot(0, this, [this] {
+      sound_.BeginOpening();
+      BuildPanel();
+    });
   }
   return QWidget::eventFilter(watched, event);
 }

@@ -90,8 +90,8 @@ class OrbalonWindow : public QWidget, public Platform {
   // Names, roles and descriptions in the accessibility tree.
   void DescribeForScreenReaders();
   // The configuration panel's labels and boxes, which the first screen
-  // does not show: made once, while the window manager maps the window
-  // after it first shows, or as soon as anything asks for one of them.
+  // does not show: made once, after the first paint, or as soon as
+  // anything asks for one of them.
   void BuildPanel();
   void EnsurePanel() const;
   void DescribePanelForScreenReaders();
