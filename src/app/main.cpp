@@ -7,6 +7,7 @@
 #include <QString>
 #include <cstdio>
 
+#include "desktop_read_ahead.h"
 #include "font_config_reader.h"
 #include "ui/orbalon_window.h"
 #include "ui/window_uploads.h"
@@ -86,6 +87,7 @@ int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   EndStartupMessages();
   QApplication::setApplicationName(QStringLiteral("Orbalon"));
+  const orbalon::app::DesktopReadAhead desktop;
   orbalon::ui::OrbalonWindow window;
   window.show();
   return QApplication::exec();

@@ -79,7 +79,9 @@ QImage HandPointerImage() {
   return image;
 }
 
-QCursor HandPointer() {
+namespace {
+
+QCursor DrawHandPointer() {
   const QImage hand = HandPointerImage();
   // A monochrome pointer: bit 1 of the bitmap is black, bit 0 white; bit 1
   // of the mask says that the pixel is drawn at all. Index 1 must be Qt's
@@ -104,6 +106,16 @@ QCursor HandPointer() {
   }
   return QCursor(QBitmap::fromImage(bits), QBitmap::fromImage(mask), kHandHotX,
                  kHandHotY);
+}
+
+}  // namespace
+
+QCursor HandPointer() {
+  // Drawn once for all the labels that show it, and kept for the whole
+  // program: never destroyed, as that would come after the application
+  // object, which its bitmaps need, is gone.
+  static const QCursor* const hand = new QCursor(DrawHandPointer());
+  return *hand;
 }
 
 QImage ShotPicture() {

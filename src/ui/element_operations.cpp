@@ -47,6 +47,7 @@ void OrbalonWindow::SetVisible(Element element, bool visible) {
   if (closed_) return;
   QWidget* widget = Widget(element);
   if (!widget) return;
+  if (element == Element::Configure && visible) EnsurePanel();
   if (element == Element::Configure && !visible) {
     hidingPanel_ = true;
     widget->setVisible(false);
@@ -89,20 +90,19 @@ void OrbalonWindow::SetCaption(Element label, const std::string& caption) {
   if (closed_) return;
   if (label == Element::Orbalon) {
     setWindowTitle(QString::fromStdString(caption));
-  } else if (auto it = labels_.find(label); it != labels_.end()) {
-    it->second->SetCaption(QString::fromStdString(caption));
+  } else if (LabelElement* element = FindLabel(label)) {
+    element->SetCaption(QString::fromStdString(caption));
   }
 }
 
 std::string OrbalonWindow::Text(Element textBox) const {
-  auto it = boxes_.find(textBox);
-  return it == boxes_.end() ? std::string() : it->second->text().toStdString();
+  const ConfigBox* box = FindBox(textBox);
+  return box ? box->text().toStdString() : std::string();
 }
 
 void OrbalonWindow::SetText(Element textBox, const std::string& text) {
   if (closed_) return;
-  if (auto it = boxes_.find(textBox); it != boxes_.end())
-    it->second->setText(QString::fromStdString(text));
+  if (ConfigBox* box = FindBox(textBox)) box->setText(QString::fromStdString(text));
 }
 
 std::string OrbalonWindow::Tag(Element element) const {

@@ -6,16 +6,19 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QWindow>
 
+#include "game/pictures.h"
 #include "media/picture_error.h"
 #include "ui/builtin_pictures.h"
 #include "ui/config_box.h"
 #include "ui/image_element.h"
 #include "ui/label_element.h"
 #include "ui/picture_area.h"
+#include "ui/picture_read_ahead.h"
 #include "ui/picture_renditions.h"
 #include "ui/window_layout.h"
 #include "ui/x11_frame.h"
@@ -67,6 +70,10 @@ OrbalonWindow::OrbalonWindow(std::string programDir)
                   Qt::WindowCloseButtonHint),
       programDir_(std::move(programDir)),
       errorDialog_(ShowErrorBox) {
+  // The load handler's background and title are read and decoded on a
+  // thread while the elements are made; done by the end of the constructor.
+  const PictureReadAhead firstScreen(programDir_, {asset::kPlayfield, asset::kTitle},
+                                     ShowsRenditions(devicePixelRatioF()));
   setWindowTitle(QStringLiteral("Orbalon"));
   setWindowIcon(WindowIcon());
   setFixedSize(kClientWidth, kClientHeight);
@@ -135,20 +142,9 @@ void OrbalonWindow::BuildElements() {
 
   for (const LabelLayout& layout : BottomRowLabels())
     labels_[layout.element] = new LabelElement(this, layout);
-  for (const LabelLayout& layout : PanelLabels())
-    labels_[layout.element] = new LabelElement(configure_, layout);
 
-  QWidget* previous = configure_;
   QWidget::setTabOrder(field_, scene_);
   QWidget::setTabOrder(scene_, configure_);
-  for (const TextBoxLayout& layout : PanelTextBoxes()) {
-    auto* box = new ConfigBox(configure_);
-    box->setGeometry(layout.rect.Pixels());
-    box->setText(QStringLiteral("0"));
-    boxes_[layout.element] = box;
-    QWidget::setTabOrder(previous, box);
-    previous = box;
-  }
 
   DescribeForScreenReaders();
 
@@ -159,6 +155,48 @@ void OrbalonWindow::BuildElements() {
     timers_[element] = timer;
   }
   timers_[Element::Timer1]->start(10);
+}
+
+void OrbalonWindow::BuildPanel() {
+  if (panelBuilt_) return;
+  panelBuilt_ = true;
+  for (const LabelLayout& layout : PanelLabels())
+    labels_[layout.element] = new LabelElement(configure_, layout);
+
+  QWidget* previous = configure_;
+  for (const TextBoxLayout& layout : PanelTextBoxes()) {
+    auto* box = new ConfigBox(configure_);
+    box->setGeometry(layout.rect.Pixels());
+    box->setText(QStringLiteral("0"));
+    boxes_[layout.element] = box;
+    QWidget::setTabOrder(previous, box);
+    previous = box;
+  }
+
+  DescribePanelForScreenReaders();
+  ConnectPanelHandlers();
+}
+
+void OrbalonWindow::EnsurePanel() const {
+  if (!panelBuilt_) const_cast<OrbalonWindow*>(this)->BuildPanel();
+}
+
+LabelElement* OrbalonWindow::FindLabel(Element element) const {
+  auto it = labels_.find(element);
+  if (it == labels_.end() && !panelBuilt_) {
+    EnsurePanel();
+    it = labels_.find(element);
+  }
+  return it == labels_.end() ? nullptr : it->second;
+}
+
+ConfigBox* OrbalonWindow::FindBox(Element element) const {
+  auto it = boxes_.find(element);
+  if (it == boxes_.end() && !panelBuilt_) {
+    EnsurePanel();
+    it = boxes_.find(element);
+  }
+  return it == boxes_.end() ? nullptr : it->second;
 }
 
 void OrbalonWindow::DescribeForScreenReaders() {
@@ -173,11 +211,18 @@ void OrbalonWindow::DescribeForScreenReaders() {
       {Element::Message, "What the game says"},
       {Element::Player1Score, "Rounds won by the computer"},
       {Element::Player2Score, "Rounds won by you"},
-      {Element::Label7, "Keeps the settings"},
-      {Element::Label8, "Leaves the settings as they were"},
   };
   for (const auto& [element, text] : descriptions)
     labels_[element]->setAccessibleDescription(QString::fromUtf8(text));
+  field_->setAccessibleName(QStringLiteral("Play field"));
+  scene_->setAccessibleName(QStringLiteral("Picture"));
+  configure_->setAccessibleName(QStringLiteral("Orbalon Configuration"));
+}
+
+void OrbalonWindow::DescribePanelForScreenReaders() {
+  labels_[Element::Label7]->setAccessibleDescription(QStringLiteral("Keeps the settings"));
+  labels_[Element::Label8]->setAccessibleDescription(
+      QStringLiteral("Leaves the settings as they were"));
 
   // Each box of the panel is named by the label in front of it, and says
   // its unit.
@@ -191,9 +236,6 @@ void OrbalonWindow::DescribeForScreenReaders() {
     labels_[label]->setBuddy(boxes_[box]);
     boxes_[box]->setAccessibleDescription(QStringLiteral("per cent"));
   }
-  field_->setAccessibleName(QStringLiteral("Play field"));
-  scene_->setAccessibleName(QStringLiteral("Picture"));
-  configure_->setAccessibleName(QStringLiteral("Orbalon Configuration"));
 }
 
 void OrbalonWindow::ConnectHandlers() {
@@ -223,6 +265,13 @@ void OrbalonWindow::ConnectHandlers() {
   };
   onClick(Element::Command1, &Orbalon::Command1_Click);
   onClick(Element::Command2, &Orbalon::Command2_Click);
+}
+
+void OrbalonWindow::ConnectPanelHandlers() {
+  const auto onClick = [this](Element element, void (Orbalon::*handler)()) {
+    labels_[element]->SetClickHandler(
+        [this, handler] { Handle([this, handler] { (game_.*handler)(); }); });
+  };
   onClick(Element::Label7, &Orbalon::Label7_Click);
   onClick(Element::Label8, &Orbalon::Label8_Click);
 
@@ -272,12 +321,29 @@ bool OrbalonWindow::eventFilter(QObject* watched, QEvent* event) {
       activateWindow();
     }
   }
+  if (watched == this && event->type() == QEvent::Show && !showHandled_) {
+    showHandled_ = true;
+    // Until the window manager has mapped the window and the first paint
+    // can begin, the event thread has nothing else to do.
+    QTimer::singleShot(0, this, [this] { PrepareCaptions(); });
+  }
   if (watched == this && event->type() == QEvent::Paint) {
     removeEventFilter(this);
-    // Once this first paint has reached the screen.
-    QTimer::singleShot(0, this, [this] { sound_.BeginOpening(); });
+    // Once this first paint has reached the screen: the sound device
+    // begins to open, and the configuration panel is made.
+    QTimer::singleShot(0, this, [this] {
+      sound_.BeginOpening();
+      BuildPanel();
+    });
   }
   return QWidget::eventFilter(watched, event);
+}
+
+void OrbalonWindow::PrepareCaptions() {
+  for (const auto& [element, label] : labels_) {
+    if (label->parentWidget() == this && !label->text().isEmpty())
+      label->fontMetrics().boundingRect(label->text());
+  }
 }
 
 void OrbalonWindow::Handle(const std::function<void()>& handler) {
@@ -303,9 +369,8 @@ QWidget* OrbalonWindow::Widget(Element element) const {
     default: break;
   }
   if (auto it = images_.find(element); it != images_.end()) return it->second;
-  if (auto it = labels_.find(element); it != labels_.end()) return it->second;
-  if (auto it = boxes_.find(element); it != boxes_.end()) return it->second;
-  return nullptr;
+  if (LabelElement* label = FindLabel(element)) return label;
+  return FindBox(element);
 }
 
 QTimer* OrbalonWindow::Timer(Element element) const {
@@ -313,10 +378,17 @@ QTimer* OrbalonWindow::Timer(Element element) const {
   return it == timers_.end() ? nullptr : it->second;
 }
 
-void OrbalonWindow::paintEvent(QPaintEvent*) {
+void OrbalonWindow::paintEvent(QPaintEvent* event) {
   QPainter p(this);
-  p.fillRect(rect(), Qt::black);
-  if (!background_.isNull()) DrawPicture(p, QPointF(0, 0), background_, backgroundRendition_);
+  // One rectangle of the region at a time: into a clip of one rectangle Qt
+  // copies the picture's rows itself, where into a clip of several it
+  // hands them out to a pool of threads, which it first has to start (the
+  // first paint waits for that). The pixels are the same either way.
+  for (const QRect& r : event->region()) {
+    p.setClipRect(r);
+    p.fillRect(r, Qt::black);
+    if (!background_.isNull()) DrawPicture(p, QPointF(0, 0), background_, backgroundRendition_);
+  }
 }
 
 void OrbalonWindow::mouseDoubleClickEvent(QMouseEvent* event) {

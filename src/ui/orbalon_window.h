@@ -89,6 +89,19 @@ class OrbalonWindow : public QWidget, public Platform {
   void ConnectHandlers();
   // Names, roles and descriptions in the accessibility tree.
   void DescribeForScreenReaders();
+  // The configuration panel's labels and boxes, which the first screen
+  // does not show: made once, after the first paint, or as soon as
+  // anything asks for one of them.
+  void BuildPanel();
+  void EnsurePanel() const;
+  void DescribePanelForScreenReaders();
+  void ConnectPanelHandlers();
+  // The label or box of an element (nullptr when it is none).
+  LabelElement* FindLabel(Element element) const;
+  ConfigBox* FindBox(Element element) const;
+  // Looks up the fonts of the window's own labels' captions, which its
+  // first paint needs.
+  void PrepareCaptions();
   // Centres the window's outer frame on its screen: the window and `frame`
   // around it, or the frame Qt knows of. True when `frame` was given.
   bool CentreOnScreen(std::optional<QMargins> frame);
@@ -121,6 +134,8 @@ class OrbalonWindow : public QWidget, public Platform {
   static constexpr int kFrameAnswerMs = 1000;
   bool frameKnown_ = false;  // the window was centred with its frame
   bool shownOnce_ = false;
+  bool panelBuilt_ = false;
+  bool showHandled_ = false;
 
   bool closed_ = false;
   bool stopped_ = false;  // a picture failure has been reported

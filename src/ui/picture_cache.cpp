@@ -1,5 +1,9 @@
 #include "ui/picture_cache.h"
 
+#include <QBuffer>
+#include <QByteArray>
+#include <QImageReader>
+
 #include "media/bitmap_header.h"
 #include "media/picture_error.h"
 
@@ -8,6 +12,21 @@ namespace orbalon::ui {
 namespace {
 
 std::size_t BytesOf(const QImage& picture) { return static_cast<std::size_t>(picture.sizeInBytes()); }
+
+// A file that begins as a bitmap is read by Qt's own bitmap reader, which
+// is what Qt's guess from the content comes to for it, but without first
+// loading every image format plugin to ask whether the file is its kind
+// (some milliseconds before the first picture can show). Anything else is
+// left to Qt's guess.
+QImage Decode(const std::string& bytes) {
+  QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
+  if (!bytes.starts_with("BM")) return QImage::fromData(data);
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer, "bmp");
+  reader.setAutoDetectImageFormat(false);
+  return reader.read();
+}
 
 }  // namespace
 
@@ -45,8 +64,7 @@ QImage PictureCache::Load(const std::string& resolved, const std::string& formed
     fail();
   }
   ++decodes_;
-  QImage decoded = QImage::fromData(reinterpret_cast<const uchar*>(file.bytes.data()),
-                                    static_cast<int>(file.bytes.size()));
+  QImage decoded = Decode(file.bytes);
   if (decoded.isNull()) fail();
   // Bitmaps are drawn as whole rectangles: any alpha in the file is ignored.
   decoded = decoded.convertToFormat(QImage::Format_RGB32);

@@ -66,15 +66,16 @@ void SetProperty(xcb_connection_t* c, xcb_window_t window, xcb_atom_t name, xcb_
                       static_cast<std::uint32_t>(items.size()), items.data());
 }
 
-xcb_window_t RootOf(xcb_connection_t* c, xcb_window_t window) {
-  xcb_query_tree_reply_t* reply = xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr);
+xcb_window_t RootOf(xcb_connection_t* c, xcb_query_tree_cookie_t tree) {
+  xcb_query_tree_reply_t* reply = xcb_query_tree_reply(c, tree, nullptr);
   const xcb_window_t root = reply ? reply->root : xcb_window_t{XCB_WINDOW_NONE};
   std::free(reply);
   return root;
 }
 
-std::optional<QMargins> ReadExtents(xcb_connection_t* c, xcb_window_t window) {
-  const auto e = Property(c, window, Atom(c, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL);
+std::optional<QMargins> ReadExtents(xcb_connection_t* c, xcb_window_t window,
+                                   xcb_atom_t extentsName) {
+  const auto e = Property(c, window, extentsName, XCB_ATOM_CARDINAL);
   if (e.size() != 4) return std::nullopt;
   // left, right, top, bottom
   return QMargins(static_cast<int>(e[0]), static_cast<int>(e[2]), static_cast<int>(e[1]),
@@ -121,10 +122,12 @@ bool AskFrameExtents(QWidget* window) {
   xcb_connection_t* c = Connection();
   if (!c) return false;
   const auto id = static_cast<xcb_window_t>(window->winId());
-  const xcb_window_t root = RootOf(c, id);
-  if (root == XCB_WINDOW_NONE) return false;
+  // The window's root and the atoms, asked for together: one round trip.
+  const xcb_query_tree_cookie_t tree = xcb_query_tree(c, id);
   const auto [request, supportedName] =
       Atoms<2>(c, {"_NET_REQUEST_FRAME_EXTENTS", "_NET_SUPPORTED"});
+  const xcb_window_t root = RootOf(c, tree);
+  if (root == XCB_WINDOW_NONE) return false;
   bool supported = false;
   for (std::uint32_t atom : Property(c, root, supportedName, XCB_ATOM_ATOM))
     supported = supported || atom == request;
@@ -147,20 +150,23 @@ std::optional<QMargins> AwaitFrameExtents(QWidget* window, int timeoutMs) {
   if (!c) return std::nullopt;
   const auto id = static_cast<xcb_window_t>(window->winId());
   // The answer is a property on the window; reading it does not touch the
-  // event queue that Qt owns.
+  // event queue that Qt owns. Looked at every quarter of a millisecond: the
+  // window shows as soon as the answer is there.
+  const xcb_atom_t extentsName = Atom(c, "_NET_FRAME_EXTENTS");
   QElapsedTimer clock;
   clock.start();
   for (;;) {
-    if (auto extents = ReadExtents(c, id)) return extents;
+    if (auto extents = ReadExtents(c, id, extentsName)) return extents;
     if (clock.elapsed() >= timeoutMs) return std::nullopt;
-    QThread::msleep(1);
+    QThread::usleep(250);
   }
 }
 
 std::optional<QMargins> FrameExtents(QWidget* window) {
   xcb_connection_t* c = Connection();
   if (!c) return std::nullopt;
-  return ReadExtents(c, static_cast<xcb_window_t>(window->winId()));
+  return ReadExtents(c, static_cast<xcb_window_t>(window->winId()),
+                     Atom(c, "_NET_FRAME_EXTENTS"));
 }
 
 #else  // no xcb: nothing to ask

@@ -1,6 +1,7 @@
 // The configuration panel on the real window: typing, the key filter, the
 // correction when the focus moves, Ok and Cancel.
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 
 #include "game/pictures.h"
@@ -36,6 +37,22 @@ class PanelTest : public WindowTest {
 
   int opened_ = 0;
 };
+
+// The panel is made after the window's first paint; whatever asks for one
+// of its elements before finds it as it would have been from the start.
+TEST(PanelBeforeTheWindowShows, ItsElementsAreThereWhenAskedFor) {
+  RecordingWindow window(AssetDir());
+  EXPECT_EQ(window.Text(Element::SetPlayer), "0");
+  window.SetText(Element::SetFrequency, "120");
+  EXPECT_EQ(window.Text(Element::SetFrequency), "120");
+  auto* label = qobject_cast<QLabel*>(window.Widget(Element::Label3));
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->text(), "Sphere speed");
+  EXPECT_EQ(label->buddy(), window.Widget(Element::SetSphereSpeed));
+  EXPECT_EQ(label->parentWidget(), window.Widget(Element::Configure));
+  window.SetCaption(Element::Label2, "Settings");
+  EXPECT_EQ(qobject_cast<QLabel*>(window.Widget(Element::Label2))->text(), "Settings");
+}
 
 TEST_F(PanelTest, FocusMovesThroughTheBoxesInRowOrder) {
   Click(At(Element::SetSphereSpeed));

@@ -91,6 +91,32 @@ void LetTheClockTick() { std::this_thread::sleep_for(std::chrono::milliseconds(3
 
 // --- the cache on its own ---------------------------------------------------
 
+// Bitmaps are read by Qt's bitmap reader directly; what they give must be
+// what Qt's own guess from the content gives, for every picture of the
+// game and for a file that is no bitmap under a bitmap's name.
+TEST(PictureCacheTest, ReadsEveryPictureAsQtsGuessFromItsContentDoes) {
+  ProgramCopy program;
+  QImage drawn(7, 5, QImage::Format_RGB32);
+  drawn.fill(0xFF2050A0);
+  ASSERT_TRUE(drawn.save(QString::fromStdString(program.Data("png-inside.bmp")), "PNG"));
+  std::vector<std::string> paths = {program.Data("png-inside.bmp")};
+  for (const char* dir : {"/data", "/data@2x"}) {
+    if (!fs::is_directory(AssetDir() + dir)) continue;
+    for (const auto& entry : fs::directory_iterator(AssetDir() + dir))
+      if (entry.path().extension() == ".bmp") paths.push_back(entry.path().string());
+  }
+  ASSERT_GT(paths.size(), 10u);
+  PictureCache cache(0);
+  for (const std::string& path : paths) {
+    SCOPED_TRACE(path);
+    QFile file(QString::fromStdString(path));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QImage guessed = QImage::fromData(file.readAll()).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(guessed.isNull());
+    EXPECT_EQ(cache.Load(path, path), guessed);
+  }
+}
+
 TEST(PictureCacheTest, AnUnchangedFileIsDecodedOnce) {
   ProgramCopy program;
   const std::string path = program.Data("playred000.bmp");
