@@ -4,7 +4,6 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QString>
-#include <system_error>
 
 #include "ui/window_layout.h"
 
@@ -20,21 +19,14 @@ bool BridgesAccessibility() {
 
 }  // namespace
 
-DesktopReadAhead::DesktopReadAhead() {
+ui::WorkAhead ReadDesktopAhead() {
   const bool bus = BridgesAccessibility();
-  try {
-    reader_ = std::thread([bus] {
-      if (bus) QDBusConnection::sessionBus();
-      for (const ui::LabelLayout& label : ui::BottomRowLabels())
-        QFontMetrics(ui::LayoutFont(label.points, label.bold))
-            .boundingRect(QString::fromUtf8(label.caption));
-    });
-  } catch (const std::system_error&) {
-  }
-}
-
-DesktopReadAhead::~DesktopReadAhead() {
-  if (reader_.joinable()) reader_.join();
+  return ui::WorkAhead([bus] {
+    if (bus) QDBusConnection::sessionBus();
+    for (const ui::LabelLayout& label : ui::BottomRowLabels())
+      QFontMetrics(ui::LayoutFont(label.points, label.bold))
+          .boundingRect(QString::fromUtf8(label.caption));
+  });
 }
 
 }  // namespace orbalon::app

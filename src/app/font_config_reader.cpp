@@ -2,19 +2,10 @@
 
 #include <fontconfig/fontconfig.h>
 
-#include <system_error>
-
 namespace orbalon::app {
 
-FontConfigReader::FontConfigReader() {
-  try {
-    reader_ = std::thread([] { FcInit(); });
-  } catch (const std::system_error&) {
-  }
-}
-
-FontConfigReader::~FontConfigReader() {
-  if (reader_.joinable()) reader_.join();
+ui::WorkAhead ReadFontConfigAhead() {
+  return ui::WorkAhead([] { FcInit(); });
 }
 
 }  // namespace orbalon::app

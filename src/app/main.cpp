@@ -80,14 +80,14 @@ int main(int argc, char* argv[]) {
                stderr);
     return 1;
   }
-  orbalon::app::FontConfigReader fontConfig;
+  const orbalon::ui::WorkAhead fontConfig = orbalon::app::ReadFontConfigAhead();
   previousHandler = qInstallMessageHandler(StartupMessages);
   QGuiApplication::setDesktopFileName(QStringLiteral("org.orbalon.Orbalon"));
   orbalon::ui::SendRepaintsOverTheConnection();
   QApplication app(argc, argv);
   EndStartupMessages();
   QApplication::setApplicationName(QStringLiteral("Orbalon"));
-  const orbalon::app::DesktopReadAhead desktop;
+  const orbalon::ui::WorkAhead desktop = orbalon::app::ReadDesktopAhead();
   orbalon::ui::OrbalonWindow window;
   window.show();
   return QApplication::exec();

@@ -72,8 +72,8 @@ OrbalonWindow::OrbalonWindow(std::string programDir)
       errorDialog_(ShowErrorBox) {
   // The load handler's background and title are read and decoded on a
   // thread while the elements are made; done by the end of the constructor.
-  const PictureReadAhead firstScreen(programDir_, {asset::kPlayfield, asset::kTitle},
-                                     ShowsRenditions(devicePixelRatioF()));
+  const WorkAhead firstScreen = ReadPicturesAhead(
+      programDir_, {asset::kPlayfield, asset::kTitle}, ShowsRenditions(devicePixelRatioF()));
   setWindowTitle(QStringLiteral("Orbalon"));
   setWindowIcon(WindowIcon());
   setFixedSize(kClientWidth, kClientHeight);

@@ -1,7 +1,7 @@
 // Pictures read ahead: the window's first screen needs two large pictures
 // (the background and the title), and reading and decoding them takes a
 // few milliseconds that the window would otherwise spend before it first
-// shows. A PictureReadAhead reads them into the shared picture cache on a
+// shows. ReadPicturesAhead reads them into the shared picture cache on a
 // thread of its own while the window makes its elements; the load handler
 // then finds them decoded. It changes nothing that is shown or reported: a
 // picture that cannot be read is passed over here, and the load handler's
@@ -9,25 +9,16 @@
 #pragma once
 
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "ui/work_ahead.h"
 
 namespace orbalon::ui {
 
-class PictureReadAhead {
- public:
-  // Starts reading the pictures at `relativePaths` under `programDir` (as
-  // LoadPicture reads them), and their renditions too when `renditions`;
-  // without a thread to be had, nothing is read ahead.
-  PictureReadAhead(std::string programDir, std::vector<std::string> relativePaths,
-                   bool renditions);
-  // Waits for the reading to end.
-  ~PictureReadAhead();
-  PictureReadAhead(const PictureReadAhead&) = delete;
-  PictureReadAhead& operator=(const PictureReadAhead&) = delete;
-
- private:
-  std::thread reader_;
-};
+// Starts reading the pictures at `relativePaths` under `programDir` (as
+// LoadPicture reads them), and their renditions too when `renditions`;
+// done by the time the result goes.
+WorkAhead ReadPicturesAhead(std::string programDir, std::vector<std::string> relativePaths,
+                            bool renditions);
 
 }  // namespace orbalon::ui
