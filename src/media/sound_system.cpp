@@ -186,7 +186,7 @@ struct SoundSystem::Impl {
   void Close();
   void FreeFinished();
   int ClaimChannel(const ChunkRef& chunk);
-  ChunkRef Wave(const std::string& file);
+  ChunkRef Wave(const std::string& file, std::optional<FileStamp> now);
   void Play(const std::string& path, bool synchronous);
 };
 
@@ -354,11 +354,12 @@ int SoundSystem::Impl::ClaimChannel(const ChunkRef& chunk) {
 }
 
 // The decoded wave of `file` as a fresh load would give it now; null when
-// there is nothing to play. A kept wave whose file is unchanged costs one
-// stat and no read.
-ChunkRef SoundSystem::Impl::Wave(const std::string& file) {
+// there is nothing to play. `now` is the file's stamp when the path's check
+// has just taken it, and empty when it is still to be looked at. A kept
+// wave whose file is unchanged costs that one stat and no read.
+ChunkRef SoundSystem::Impl::Wave(const std::string& file, std::optional<FileStamp> now) {
   auto kept = waves.find(file);
-  const std::optional<FileStamp> now = StampOf(file);
+  if (!now) now = StampOf(file);
   if (now && kept != waves.end() && kept->second.settled && kept->second.stamp == *now) {
     kept->second.lastUse = ++uses;
     return kept->second.chunk;
@@ -393,7 +394,11 @@ ChunkRef SoundSystem::Impl::Wave(const std::string& file) {
 void SoundSystem::Impl::Play(const std::string& path, bool synchronous) {
   FreeFinished();
   if (programDir.empty()) programDir = ProgramDir();
-  const ChunkRef chunk = Wave(SharedAssetPaths().Resolve(path, programDir).string());
+  // The path's check of a file found before is the look at it that tells
+  // whether the kept wave is still the file's.
+  std::optional<FileStamp> stamp;
+  const std::string file = SharedAssetPaths().Resolve(path, programDir, stamp).string();
+  const ChunkRef chunk = Wave(file, stamp);
   if (chunk == nullptr) return;
 
   const int channel = ClaimChannel(chunk);
