@@ -182,20 +182,14 @@ void OrbalonWindow::EnsurePanel() const {
 }
 
 LabelElement* OrbalonWindow::FindLabel(Element element) const {
-  auto it = labels_.find(element);
-  if (it == labels_.end() && !panelBuilt_) {
-    EnsurePanel();
-    it = labels_.find(element);
-  }
+  if (!labels_.contains(element)) EnsurePanel();
+  const auto it = labels_.find(element);
   return it == labels_.end() ? nullptr : it->second;
 }
 
 ConfigBox* OrbalonWindow::FindBox(Element element) const {
-  auto it = boxes_.find(element);
-  if (it == boxes_.end() && !panelBuilt_) {
-    EnsurePanel();
-    it = boxes_.find(element);
-  }
+  if (!boxes_.contains(element)) EnsurePanel();
+  const auto it = boxes_.find(element);
   return it == boxes_.end() ? nullptr : it->second;
 }
 

@@ -43,12 +43,9 @@ QImage PictureCache::Load(const std::string& resolved, const std::string& formed
   std::lock_guard lock(mutex_);
   auto it = entries_.find(resolved);
   if (it != entries_.end() && it->second.settled) {
-    if (current) {
-      if (*current == it->second.stamp) return it->second.picture;
-    } else {
-      const std::optional<media::FileStamp> stamp = media::StampOf(resolved);
-      if (stamp && *stamp == it->second.stamp) return it->second.picture;
-    }
+    const std::optional<media::FileStamp> stamp =
+        current ? std::optional<media::FileStamp>(*current) : media::StampOf(resolved);
+    if (stamp && *stamp == it->second.stamp) return it->second.picture;
   }
 
   const media::AssetFile file = media::ReadAssetFile(resolved);
