@@ -59,9 +59,12 @@ struct Outcome {
   std::string error;
 };
 
-Outcome LoadWith(PictureCache& cache, const std::string& path) {
+// With `stamp`, the stamp a caller's own look at the file took stands in
+// for the cache's look at it.
+Outcome LoadWith(PictureCache& cache, const std::string& path,
+                 const media::FileStamp* stamp = nullptr) {
   try {
-    return {cache.Load(path, "formed:" + path), {}};
+    return {cache.Load(path, "formed:" + path, stamp), {}};
   } catch (const media::PictureError& error) {
     return {QImage(), error.what()};
   }
@@ -210,11 +213,7 @@ TEST(PictureCacheTest, EveryChangeGivesWhatAFreshReadGives) {
 // check stands in for the cache's own look at the file.
 Outcome LoadStamped(PictureCache& cache, const std::string& path) {
   const std::optional<media::FileStamp> stamp = media::StampOf(path);
-  try {
-    return {cache.Load(path, "formed:" + path, stamp ? &*stamp : nullptr), {}};
-  } catch (const media::PictureError& error) {
-    return {QImage(), error.what()};
-  }
+  return LoadWith(cache, path, stamp ? &*stamp : nullptr);
 }
 
 TEST(PictureCacheTest, TheCallersLookAtTheFileServesAsTheCheck) {
