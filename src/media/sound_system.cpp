@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <climits>
+#include <condition_variable>
 #include <cstring>
 #include <ctime>
 #include <map>
@@ -41,7 +42,6 @@ constexpr int kMusicVolume = MIX_MAX_VOLUME * 3 / 8;
 constexpr int kMostChannels = 128;
 // How long a synchronous sound may run past its length before it is cut off.
 constexpr auto kSynchronousMargin = std::chrono::milliseconds(250);
-constexpr auto kPollInterval = std::chrono::milliseconds(2);
 // The game plays six waves; room for many more, and no growth past it.
 constexpr std::size_t kMostKeptWaves = 32;
 
@@ -86,9 +86,11 @@ ChunkRef DecodeWave(std::string& bytes) {
 // thread, with the audio lock held), so it only moves a reference here; the
 // game's thread never calls into the mixer while it holds this lock. A kept
 // wave that is playing is held here as well, so a change of its file while
-// it sounds never frees it under the mixer.
+// it sounds never frees it under the mixer. A synchronous play sleeps on
+// `ended` until its channel's callback has come.
 struct ChunkBook {
   std::mutex lock;
+  std::condition_variable ended;
   ChunkRef playing[kMostChannels];
   std::vector<ChunkRef> finished;
 };
@@ -102,11 +104,13 @@ const void* deviceOwner = nullptr;
 void ChannelFinished(int channel) {
   ChunkBook* book = activeBook.load();
   if (book == nullptr || channel < 0 || channel >= kMostChannels) return;
-  std::lock_guard<std::mutex> guard(book->lock);
-  if (book->playing[channel] != nullptr) {
+  {
+    std::lock_guard<std::mutex> guard(book->lock);
+    if (book->playing[channel] == nullptr) return;
     book->finished.push_back(std::move(book->playing[channel]));
     book->playing[channel] = nullptr;
   }
+  book->ended.notify_all();
 }
 
 void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
@@ -418,9 +422,12 @@ void SoundSystem::Impl::Play(const std::string& path, bool synchronous) {
 
   // Waits for the mixer to finish the sound, but never much past its length:
   // a device that stops taking data must not hold the game.
+  // The channel's callback wakes the wait, so the game's thread sleeps
+  // through the sound instead of looking every few milliseconds.
   const auto deadline = started + length + kSynchronousMargin;
-  while (Mix_Playing(channel) && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(kPollInterval);
+  {
+    std::unique_lock<std::mutex> guard(book.lock);
+    book.ended.wait_until(guard, deadline, [&] { return book.playing[channel] == nullptr; });
   }
   Mix_HaltChannel(channel);  // no effect when it has ended by itself
   FreeFinished();

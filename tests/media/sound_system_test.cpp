@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <stdlib.h>
 
@@ -149,6 +150,18 @@ TEST_F(WaveTest, SynchronousWaveReturnsWhenItHasEnded) {
   ASSERT_LT(loud, end + Lag()) << "the wave was not heard before the call returned";
   EXPECT_GT(out.Tone(loud + Frames(0.05), loud + Frames(0.7), 440), 0.25);
   EXPECT_LT(out.Rms(end + Lag(), out.Frames()), 0.001) << "still sounding after return";
+}
+
+// The game's thread is blocked for the whole sound, and should sleep
+// through it: looking every few milliseconds would wake it hundreds of times.
+TEST_F(WaveTest, SynchronousWaveSleepsUntilItHasEnded) {
+  WriteSineWave(File("start.wav"), 440, 0.8);
+  rusage before{};
+  ASSERT_EQ(getrusage(RUSAGE_THREAD, &before), 0);
+  sound_->PlayWave(File("start.wav"), true);
+  rusage after{};
+  ASSERT_EQ(getrusage(RUSAGE_THREAD, &after), 0);
+  EXPECT_LT(after.ru_nvcsw - before.ru_nvcsw, 40) << "the wait woke up again and again";
 }
 
 // A device that takes one buffer a second: it would need half a minute to
