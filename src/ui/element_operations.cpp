@@ -131,6 +131,7 @@ void OrbalonWindow::Beep() {
 
 void OrbalonWindow::PumpEvents() {
   if (closed_) return;
+  const RepaintPacer::Pumping pumping(*pacer_);
   QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
@@ -146,6 +147,7 @@ void OrbalonWindow::PumpEventsWaiting(int maxMilliseconds) {
   wake.setTimerType(Qt::PreciseTimer);
   wake.setSingleShot(true);
   wake.start(maxMilliseconds);
+  const RepaintPacer::Pumping pumping(*pacer_);
   QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 

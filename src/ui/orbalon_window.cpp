@@ -94,6 +94,7 @@ OrbalonWindow::OrbalonWindow(std::string programDir)
 
   BuildElements();
   ConnectHandlers();
+  pacer_ = new RepaintPacer(this);
 
   Handle([this] { game_.Form_Load(); });
   frameKnown_ =

@@ -20,6 +20,7 @@
 #include "media/asset_path.h"
 #include "media/media_control.h"
 #include "media/sound_system.h"
+#include "ui/repaint_pacer.h"
 
 namespace orbalon::ui {
 
@@ -136,6 +137,8 @@ class OrbalonWindow : public QWidget, public Platform {
   bool shownOnce_ = false;
   bool panelBuilt_ = false;
   bool showHandled_ = false;
+
+  RepaintPacer* pacer_ = nullptr;
 
   bool closed_ = false;
   bool stopped_ = false;  // a picture failure has been reported
