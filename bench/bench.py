@@ -538,8 +538,11 @@ def main():
     p.add_argument("--rounds", type=int, default=3, help="runs of each program (default 3)")
     p.add_argument("--idle", type=float, default=10, help="seconds idle at the title (default 10)")
     p.add_argument("--play", type=float, default=20, help="seconds of play (default 20)")
-    p.add_argument("--starts", type=int, default=5,
-                   help="further starts of each for the first paint alone (default 5)")
+    # The time to a first paint swings between about 35 and 150 ms from one
+    # start to the next on a shared machine, for either program; the median
+    # of a handful moves by a quarter from one benchmark to the next.
+    p.add_argument("--starts", type=int, default=17,
+                   help="further starts of each for the first paint alone (default 17)")
     p.add_argument("--display", type=int, help="X display number (default: the first free from :80)")
     p.add_argument("--out", help="also write the report to this file")
     p.add_argument("--shots", help="directory for a screenshot at the end of each run's play")
