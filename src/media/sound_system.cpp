@@ -421,9 +421,9 @@ void SoundSystem::Impl::Play(const std::string& path, bool synchronous) {
   if (!synchronous) return;
 
   // Waits for the mixer to finish the sound, but never much past its length:
-  // a device that stops taking data must not hold the game.
-  // The channel's callback wakes the wait, so the game's thread sleeps
-  // through the sound instead of looking every few milliseconds.
+  // a device that stops taking data must not hold the game. The channel's
+  // callback wakes the wait, so the game's thread sleeps through the sound
+  // instead of looking every few milliseconds.
   const auto deadline = started + length + kSynchronousMargin;
   {
     std::unique_lock<std::mutex> guard(book.lock);

@@ -3,10 +3,10 @@
 // the machine goes: a whole turn of thirty frames takes a millisecond or
 // two, and every frame would be painted and sent to the X server, although
 // a screen shows at most one of them. While the game pumps, a repaint that
-// comes within the gap (kGapMs) of the one before is held back and done once the gap
-// has passed, showing whatever the elements show then; outside the pump
-// (the event loop's own timer ticks, pointer events) every repaint goes
-// through as it comes.
+// comes within the gap (kGapMs) of the one before is held back and done
+// once the gap has passed, showing whatever the elements show then;
+// outside the pump (the event loop's own timer ticks, pointer events)
+// every repaint goes through as it comes.
 #pragma once
 
 #include <QElapsedTimer>
