@@ -36,11 +36,12 @@ void Orbalon::Player2_MouseDown(int Button, int /*Shift*/, float /*X*/, float /*
 }
 
 void Orbalon::Timer1_Timer() {
+  // Between rounds, the commonest case, the tick ends at the first look.
+  if (!RoundInPlay(s_)) return;
   if (s_.TargetX == s_.LastTargetX && s_.TargetY == s_.LastTargetY &&
       SameCell({s_.Player2X, s_.Player2Y}, {s_.TargetX, s_.TargetY})) {
     return;
   }
-  if (!RoundInPlay(s_)) return;
   s_.LastTargetX = s_.TargetX;
   s_.LastTargetY = s_.TargetY;
   // A target level with the player gives the plain compass direction; one

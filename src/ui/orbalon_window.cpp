@@ -341,18 +341,13 @@ void OrbalonWindow::PrepareCaptions() {
   }
 }
 
-void OrbalonWindow::Handle(const std::function<void()>& handler) {
-  if (closed_ || stopped_) return;
-  try {
-    handler();
-  } catch (const media::PictureError& error) {
-    // The game is over from here on: while the error box waits for the
-    // user, no timer ticks, nothing sounds and no event reaches the game.
-    stopped_ = true;
-    for (auto& [element, timer] : timers_) timer->stop();
-    sound_.SilenceAll();
-    media::StopOnPictureError(error, errorDialog_);
-  }
+void OrbalonWindow::EndOnPictureError(const media::PictureError& error) {
+  // The game is over from here on: while the error box waits for the
+  // user, no timer ticks, nothing sounds and no event reaches the game.
+  stopped_ = true;
+  for (auto& [element, timer] : timers_) timer->stop();
+  sound_.SilenceAll();
+  media::StopOnPictureError(error, errorDialog_);
 }
 
 QWidget* OrbalonWindow::Widget(Element element) const {

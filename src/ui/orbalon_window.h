@@ -19,6 +19,7 @@
 #include "game/random_source.h"
 #include "media/asset_path.h"
 #include "media/media_control.h"
+#include "media/picture_error.h"
 #include "media/sound_system.h"
 #include "ui/repaint_pacer.h"
 
@@ -109,8 +110,19 @@ class OrbalonWindow : public QWidget, public Platform {
   // Runs a game handler at the edge of event handling: nothing once the
   // window is closed or the game stopped. A picture that cannot be read
   // stops the game (timers, sound, music, every handler) and then the
-  // program.
-  void Handle(const std::function<void()>& handler);
+  // program. A template, so that a tick's handler is called without
+  // being copied to the heap first: Timer1 alone runs one 100 times a
+  // second, also at the title.
+  template <typename Handler>
+  void Handle(Handler&& handler) {
+    if (closed_ || stopped_) return;
+    try {
+      handler();
+    } catch (const media::PictureError& error) {
+      EndOnPictureError(error);
+    }
+  }
+  [[noreturn]] void EndOnPictureError(const media::PictureError& error);
 
   std::string programDir_;
   // Opened once the window has first shown (the constructor).
