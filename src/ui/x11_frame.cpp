@@ -42,22 +42,50 @@ std::array<xcb_atom_t, N> Atoms(xcb_connection_t* c, const std::array<const char
   return atoms;
 }
 
-xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
-  return Atoms<1>(c, {name})[0];
+// The atoms of the frame's hints and of the talk with the window manager,
+// interned together the first time they are needed (one round trip) and
+// kept for the connection: the window is made, framed and shown without
+// asking the server for a name twice.
+struct FrameAtoms {
+  xcb_atom_t type, toolbar, utility, state, skipTaskbar, motif, request, supported, extents;
+};
+
+const FrameAtoms& FrameAtomsOf(xcb_connection_t* c) {
+  static xcb_connection_t* known = nullptr;
+  static FrameAtoms atoms{};
+  if (known != c) {
+    const auto a = Atoms<9>(
+        c, {"_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_TOOLBAR", "_NET_WM_WINDOW_TYPE_UTILITY",
+            "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR", "_MOTIF_WM_HINTS",
+            "_NET_REQUEST_FRAME_EXTENTS", "_NET_SUPPORTED", "_NET_FRAME_EXTENTS"});
+    atoms = {a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8]};
+    known = c;
+  }
+  return atoms;
 }
 
-// The 32-bit items of a property, empty when it is not set as `type`.
-std::vector<std::uint32_t> Property(xcb_connection_t* c, xcb_window_t window, xcb_atom_t name,
-                                    xcb_atom_t type) {
+xcb_get_property_cookie_t AskProperty(xcb_connection_t* c, xcb_window_t window, xcb_atom_t name,
+                                      xcb_atom_t type) {
+  return xcb_get_property(c, 0, window, name, type, 0, 1024);
+}
+
+// The 32-bit items of a property asked for, empty when it is not set as
+// `type`.
+std::vector<std::uint32_t> PropertyItems(xcb_connection_t* c, xcb_get_property_cookie_t cookie,
+                                         xcb_atom_t type) {
   std::vector<std::uint32_t> items;
-  xcb_get_property_reply_t* reply =
-      xcb_get_property_reply(c, xcb_get_property(c, 0, window, name, type, 0, 1024), nullptr);
+  xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, nullptr);
   if (reply && reply->type == type && reply->format == 32) {
     const auto* data = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
     items.assign(data, data + xcb_get_property_value_length(reply) / 4);
   }
   std::free(reply);
   return items;
+}
+
+std::vector<std::uint32_t> Property(xcb_connection_t* c, xcb_window_t window, xcb_atom_t name,
+                                    xcb_atom_t type) {
+  return PropertyItems(c, AskProperty(c, window, name, type), type);
 }
 
 void SetProperty(xcb_connection_t* c, xcb_window_t window, xcb_atom_t name, xcb_atom_t type,
@@ -99,20 +127,17 @@ void SetToolWindowHints(QWidget* window) {
   xcb_connection_t* c = Connection();
   if (!c) return;
   const auto id = static_cast<xcb_window_t>(window->winId());
-  const auto [type, toolbar, utility, state, skipTaskbar, motif] =
-      Atoms<6>(c, {"_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_TOOLBAR",
-                   "_NET_WM_WINDOW_TYPE_UTILITY", "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR",
-                   "_MOTIF_WM_HINTS"});
+  const FrameAtoms& a = FrameAtomsOf(c);
   // A toolbar-like window first: the type for which window managers such
   // as openbox draw no minimise and maximise boxes. A utility window for
   // those that do not know it.
-  SetProperty(c, id, type, XCB_ATOM_ATOM, {toolbar, utility});
+  SetProperty(c, id, a.type, XCB_ATOM_ATOM, {a.toolbar, a.utility});
   // Not in the task bar. Set before the window is mapped, where the state
   // is the window's own to set; Qt keeps it when it maps the window.
-  SetProperty(c, id, state, XCB_ATOM_ATOM, {skipTaskbar});
+  SetProperty(c, id, a.state, XCB_ATOM_ATOM, {a.skipTaskbar});
   // Moved and closed only, never resized, minimised or maximised; a border
   // and a title bar with the window menu, no other boxes.
-  SetProperty(c, id, motif, motif,
+  SetProperty(c, id, a.motif, a.motif,
               {kMwmHintsFunctions | kMwmHintsDecorations, kMwmFuncMove | kMwmFuncClose,
                kMwmDecorBorder | kMwmDecorTitle | kMwmDecorMenu, 0, 0});
   xcb_flush(c);
@@ -122,15 +147,26 @@ bool AskFrameExtents(QWidget* window) {
   xcb_connection_t* c = Connection();
   if (!c) return false;
   const auto id = static_cast<xcb_window_t>(window->winId());
-  // The window's root and the atoms, asked for together: one round trip.
+  const FrameAtoms& atoms = FrameAtomsOf(c);
+  const xcb_atom_t request = atoms.request;
+  // The window's root, and what the window manager of the first screen
+  // supports, asked for together: one round trip where the window is on
+  // that screen, as it nearly always is; otherwise its own root is asked.
   const xcb_query_tree_cookie_t tree = xcb_query_tree(c, id);
-  const auto [request, supportedName] =
-      Atoms<2>(c, {"_NET_REQUEST_FRAME_EXTENTS", "_NET_SUPPORTED"});
+  const xcb_window_t firstRoot = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  const xcb_get_property_cookie_t firstSupported =
+      AskProperty(c, firstRoot, atoms.supported, XCB_ATOM_ATOM);
   const xcb_window_t root = RootOf(c, tree);
-  if (root == XCB_WINDOW_NONE) return false;
+  std::vector<std::uint32_t> supportedAtoms;
+  if (root == firstRoot) {
+    supportedAtoms = PropertyItems(c, firstSupported, XCB_ATOM_ATOM);
+  } else {
+    xcb_discard_reply(c, firstSupported.sequence);
+    if (root == XCB_WINDOW_NONE) return false;
+    supportedAtoms = Property(c, root, atoms.supported, XCB_ATOM_ATOM);
+  }
   bool supported = false;
-  for (std::uint32_t atom : Property(c, root, supportedName, XCB_ATOM_ATOM))
-    supported = supported || atom == request;
+  for (std::uint32_t atom : supportedAtoms) supported = supported || atom == request;
   if (!supported) return false;
 
   xcb_client_message_event_t message = {};
@@ -152,7 +188,7 @@ std::optional<QMargins> AwaitFrameExtents(QWidget* window, int timeoutMs) {
   // The answer is a property on the window; reading it does not touch the
   // event queue that Qt owns. Looked at every quarter of a millisecond: the
   // window shows as soon as the answer is there.
-  const xcb_atom_t extentsName = Atom(c, "_NET_FRAME_EXTENTS");
+  const xcb_atom_t extentsName = FrameAtomsOf(c).extents;
   QElapsedTimer clock;
   clock.start();
   for (;;) {
@@ -165,8 +201,7 @@ std::optional<QMargins> AwaitFrameExtents(QWidget* window, int timeoutMs) {
 std::optional<QMargins> FrameExtents(QWidget* window) {
   xcb_connection_t* c = Connection();
   if (!c) return std::nullopt;
-  return ReadExtents(c, static_cast<xcb_window_t>(window->winId()),
-                     Atom(c, "_NET_FRAME_EXTENTS"));
+  return ReadExtents(c, static_cast<xcb_window_t>(window->winId()), FrameAtomsOf(c).extents);
 }
 
 #else  // no xcb: nothing to ask
