@@ -31,13 +31,16 @@ std::vector<int> AllowedNow() {
 class PinnedCaller {
  public:
   explicit PinnedCaller(const std::vector<int>& cpus) {
-    sched_getaffinity(0, sizeof saved_, &saved_);
+    CPU_ZERO(&saved_);
+    if (sched_getaffinity(0, sizeof saved_, &saved_) != 0) return;
     cpu_set_t set;
     CPU_ZERO(&set);
     for (int cpu : cpus) CPU_SET(cpu, &set);
     pinned_ = sched_setaffinity(0, sizeof set, &set) == 0;
   }
-  ~PinnedCaller() { sched_setaffinity(0, sizeof saved_, &saved_); }
+  ~PinnedCaller() {
+    if (pinned_) sched_setaffinity(0, sizeof saved_, &saved_);
+  }
   bool Pinned() const { return pinned_; }
 
  private:
