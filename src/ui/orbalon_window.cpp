@@ -307,14 +307,9 @@ bool OrbalonWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == windowHandle() && event->type() == QEvent::Expose && !shownOnce_ &&
       windowHandle()->isExposed()) {
     shownOnce_ = true;
-    if (OnX11()) {
-      // A window manager that could not tell its frame beforehand has drawn
-      // it now: centre the outer frame after all.
-      if (!frameKnown_) frameKnown_ = CentreOnScreen(FrameExtents(this));
-      // A toolbar-like window gets no focus of its own from some window
-      // managers; the game window asks for it as any program's first window.
-      activateWindow();
-    }
+    // A window manager that could not tell its frame beforehand has drawn
+    // it now: centre the outer frame after all.
+    if (OnX11() && !frameKnown_) frameKnown_ = CentreOnScreen(FrameExtents(this));
   }
   if (watched == this && event->type() == QEvent::Show && !showHandled_) {
     showHandled_ = true;
@@ -324,9 +319,15 @@ bool OrbalonWindow::eventFilter(QObject* watched, QEvent* event) {
   }
   if (watched == this && event->type() == QEvent::Paint) {
     removeEventFilter(this);
-    // Once this first paint has reached the screen: the sound device
-    // begins to open, and the configuration panel is made.
+    // Once this first paint has reached the screen: the window asks for the
+    // focus, the sound device begins to open, and the configuration panel
+    // is made.
     QTimer::singleShot(0, this, [this] {
+      // A toolbar-like window gets no focus of its own from some window
+      // managers; the game window asks for it as any program's first window.
+      // The request waits for the X server's answer, which is why it comes
+      // after the first paint rather than before it.
+      if (OnX11()) activateWindow();
       sound_.BeginOpening();
       BuildPanel();
     });
