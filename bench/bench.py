@@ -465,15 +465,21 @@ def fmt(v, digits=2):
     return str(v)
 
 
+def at_most(limit):
+    # A ratio of two figures read in whole steps (the idle title's 10 ms
+    # ticks: 11 against 10) can be the limit itself, which the division
+    # leaves a rounding error above it.
+    return lambda g, w, r: r <= limit * (1 + 1e-9)
+
+
 ROWS = [
     # key, figure, unit, digits, goal text, goal test on (game, window, ratio)
-    ("cpu_play", "CPU in play", "% of a core", 2, "≤ 4×", lambda g, w, r: r <= 4),
-    ("cpu_idle", "CPU idle at the title", "% of a core", 2, "≤ 1.1×", lambda g, w, r: r <= 1.1),
+    ("cpu_play", "CPU in play", "% of a core", 2, "≤ 4×", at_most(4)),
+    ("cpu_idle", "CPU idle at the title", "% of a core", 2, "≤ 1.1×", at_most(1.1)),
     ("cpu_idle_clock", "CPU idle at the title, process's own clock", "% of a core", 3, "≤ 1.1×",
-     lambda g, w, r: r <= 1.1),
-    ("rss_mb", "peak RSS (VmHWM)", "MB", 1, "≤ 2×", lambda g, w, r: r <= 2),
-    ("first_paint_ms", "exec to first painted pixels", "ms", 1, "≤ 1.25×",
-     lambda g, w, r: r <= 1.25),
+     at_most(1.1)),
+    ("rss_mb", "peak RSS (VmHWM)", "MB", 1, "≤ 2×", at_most(2)),
+    ("first_paint_ms", "exec to first painted pixels", "ms", 1, "≤ 1.25×", at_most(1.25)),
     ("timer1_per_s", "`Timer1` ticks in play", "per s", 1, "100 per s",
      lambda g, w, r: abs(g - 100) <= 2),
     ("gametimer_median", "`GameTimer` period in play, median", "ms", 1, "50 ms",
@@ -535,14 +541,16 @@ def main():
     p = argparse.ArgumentParser(description=__doc__,
                                 formatter_class=argparse.RawDescriptionHelpFormatter)
     p.add_argument("--build", default="build-bench", help="build directory with the bench programs")
-    p.add_argument("--rounds", type=int, default=3, help="runs of each program (default 3)")
+    # The CPU figures of one run move by a fifth from one run to the next
+    # on a shared machine; the median of five holds better than of three.
+    p.add_argument("--rounds", type=int, default=5, help="runs of each program (default 5)")
     p.add_argument("--idle", type=float, default=10, help="seconds idle at the title (default 10)")
     p.add_argument("--play", type=float, default=20, help="seconds of play (default 20)")
     # The time to a first paint swings between about 35 and 150 ms from one
     # start to the next on a shared machine, for either program; the median
     # of a handful moves by a quarter from one benchmark to the next.
-    p.add_argument("--starts", type=int, default=17,
-                   help="further starts of each for the first paint alone (default 17)")
+    p.add_argument("--starts", type=int, default=15,
+                   help="further starts of each for the first paint alone (default 15)")
     p.add_argument("--display", type=int, help="X display number (default: the first free from :80)")
     p.add_argument("--out", help="also write the report to this file")
     p.add_argument("--shots", help="directory for a screenshot at the end of each run's play")
