@@ -70,6 +70,21 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / CLK_TCK  # utime + stime
 
 
+def thread_run_times(pid):
+    """Each thread's time on a processor so far, in seconds, by thread id:
+    the scheduler's own count in nanoseconds, where utime and stime come in
+    10 ms steps. A thread that has ended is no longer listed."""
+    times = {}
+    task_dir = f"/proc/{pid}/task"
+    for tid in os.listdir(task_dir):
+        try:
+            with open(f"{task_dir}/{tid}/schedstat") as f:
+                times[tid] = int(f.read().split()[0]) / 1e9
+        except (FileNotFoundError, ProcessLookupError, IndexError, ValueError):
+            pass
+    return times
+
+
 def status_field(pid, name):
     with open(f"/proc/{pid}/status") as f:
         for line in f:
@@ -244,12 +259,22 @@ class Run:
 
     def idle(self, seconds):
         time.sleep(SETTLE_S)
-        c0, t0 = cpu_seconds(self.pid), time.monotonic()
+        r0, c0, t0 = thread_run_times(self.pid), cpu_seconds(self.pid), time.monotonic()
         self.idle_from = time.monotonic_ns()
         time.sleep(seconds)
-        c1, t1 = cpu_seconds(self.pid), time.monotonic()
+        r1, c1, t1 = thread_run_times(self.pid), cpu_seconds(self.pid), time.monotonic()
         self.idle_to = time.monotonic_ns()
-        self.figures["cpu_idle"] = 100 * (c1 - c0) / (t1 - t0)
+        # About 1 % of a core over 10 s is some ten 10 ms steps of utime and
+        # stime, too coarse for a goal of 1.1 times: the threads' own run
+        # times are summed instead, as long as the same threads ran from the
+        # start of the interval to its end (one that ended in between would
+        # take its time with it).
+        if r0 and set(r0) == set(r1):
+            used = sum(r1[tid] - r0[tid] for tid in r1)
+        else:
+            log(f"  {self.name}: threads came or went while idle; utime + stime counted")
+            used = c1 - c0
+        self.figures["cpu_idle"] = 100 * used / (t1 - t0)
 
     def play(self, seconds, shot):
         fx, fy, fw, fh = FIELD
@@ -466,16 +491,13 @@ def fmt(v, digits=2):
 
 
 def at_most(limit):
-    # A ratio of two figures read in whole steps (the idle title's 10 ms
-    # ticks: 11 against 10) can be the limit itself, which the division
-    # leaves a rounding error above it.
-    return lambda g, w, r: r <= limit * (1 + 1e-9)
+    return lambda g, w, r: r <= limit
 
 
 ROWS = [
     # key, figure, unit, digits, goal text, goal test on (game, window, ratio)
     ("cpu_play", "CPU in play", "% of a core", 2, "≤ 4×", at_most(4)),
-    ("cpu_idle", "CPU idle at the title", "% of a core", 2, "≤ 1.1×", at_most(1.1)),
+    ("cpu_idle", "CPU idle at the title", "% of a core", 3, "≤ 1.1×", at_most(1.1)),
     ("cpu_idle_clock", "CPU idle at the title, process's own clock", "% of a core", 3, "≤ 1.1×",
      at_most(1.1)),
     ("rss_mb", "peak RSS (VmHWM)", "MB", 1, "≤ 2×", at_most(2)),
