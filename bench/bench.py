@@ -563,8 +563,8 @@ def main():
     p = argparse.ArgumentParser(description=__doc__,
                                 formatter_class=argparse.RawDescriptionHelpFormatter)
     p.add_argument("--build", default="build-bench", help="build directory with the bench programs")
-    # The CPU figures of one run move by a fifth from one run to the next
-    # on a shared machine; the median of five holds better than of three.
+    # The CPU figures of one run move by up to a fifth from one run to the
+    # next on a shared machine; a median of five leans less on any one run.
     p.add_argument("--rounds", type=int, default=5, help="runs of each program (default 5)")
     p.add_argument("--idle", type=float, default=10, help="seconds idle at the title (default 10)")
     p.add_argument("--play", type=float, default=20, help="seconds of play (default 20)")
