@@ -17,25 +17,33 @@ TickRecorder::TickRecorder() : path_(qEnvironmentVariable("ORBALON_BENCH_TICKS")
 }
 
 void TickRecorder::Watch(QTimer* timer, std::string name) {
-  if (!timer || path_.isEmpty()) return;
+  if (Add(timer, std::move(name)) >= 0) timer->installEventFilter(this);
+}
+
+int TickRecorder::Add(QTimer* timer, std::string name) {
+  if (!timer || path_.isEmpty()) return -1;
   watched_.emplace_back(timer, std::move(name));
-  timer->installEventFilter(this);
+  return static_cast<int>(watched_.size()) - 1;
+}
+
+void TickRecorder::Note(int watch) {
+  if (watch < 0 || watch >= static_cast<int>(watched_.size())) return;
+  const auto now = std::chrono::steady_clock::now().time_since_epoch();
+  const std::int64_t ns = std::chrono::duration_cast<std::chrono::nanoseconds>(now).count();
+  ticks_.push_back({ns, watch, watched_[watch].first->interval()});
+  if (watch == 0 && firstTimerTicks_++ % 10 == 0) {
+    timespec cpu;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+    cpu_.emplace_back(ns, std::int64_t{cpu.tv_sec} * 1000000000 + cpu.tv_nsec);
+  }
 }
 
 bool TickRecorder::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Timer) {
-    const auto now = std::chrono::steady_clock::now().time_since_epoch();
-    for (std::size_t i = 0; i < watched_.size(); ++i) {
-      if (watched_[i].first != watched) continue;
-      const std::int64_t ns = std::chrono::duration_cast<std::chrono::nanoseconds>(now).count();
-      ticks_.push_back({ns, static_cast<int>(i), watched_[i].first->interval()});
-      if (i == 0 && firstTimerTicks_++ % 10 == 0) {
-        timespec cpu;
-        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
-        cpu_.emplace_back(ns, std::int64_t{cpu.tv_sec} * 1000000000 + cpu.tv_nsec);
-      }
-      break;
-    }
+  if (event->type() != QEvent::Timer) return false;
+  for (std::size_t i = 0; i < watched_.size(); ++i) {
+    if (watched_[i].first != watched) continue;
+    Note(static_cast<int>(i));
+    break;
   }
   return false;
 }

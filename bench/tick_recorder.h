@@ -30,6 +30,11 @@ class TickRecorder : public QObject {
   // event arrives, before any handler of its timeout runs.
   void Watch(QTimer* timer, std::string name);
 
+  // Notes `timer`'s ticks under `name` only when told (Note), for a timer
+  // whose ticks are not all its own events; returns the number to tell.
+  int Add(QTimer* timer, std::string name);
+  void Note(int watch);
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -117,11 +117,8 @@ void OrbalonWindow::SetTag(Element element, const std::string& tag) {
 
 void OrbalonWindow::SetInterval(Element timer, int milliseconds) {
   if (closed_) return;
-  auto it = timers_.find(timer);
-  if (it == timers_.end()) return;
   // A non-zero interval starts the countdown afresh, also when running.
-  if (milliseconds <= 0) it->second->stop();
-  else it->second->start(milliseconds);
+  timers_->SetInterval(timer, milliseconds);
 }
 
 void OrbalonWindow::Beep() {

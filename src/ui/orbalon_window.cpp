@@ -109,7 +109,7 @@ OrbalonWindow::OrbalonWindow(std::string programDir)
 
 OrbalonWindow::~OrbalonWindow() {
   closed_ = true;
-  for (auto& [element, timer] : timers_) timer->stop();
+  timers_->StopAll();
   // The elements go first, while everything their events might reach
   // still exists.
   qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
@@ -149,13 +149,8 @@ void OrbalonWindow::BuildElements() {
 
   DescribeForScreenReaders();
 
-  for (Element element :
-       {Element::Timer1, Element::PhaserMove, Element::Phaser2Move, Element::GameTimer}) {
-    auto* timer = new QTimer(this);
-    timer->setTimerType(Qt::PreciseTimer);
-    timers_[element] = timer;
-  }
-  timers_[Element::Timer1]->start(10);
+  timers_ = new WindowTimers(this);
+  timers_->SetInterval(Element::Timer1, 10);
 }
 
 void OrbalonWindow::BuildPanel() {
@@ -235,8 +230,8 @@ void OrbalonWindow::DescribePanelForScreenReaders() {
 
 void OrbalonWindow::ConnectHandlers() {
   const auto onTimer = [this](Element element, void (Orbalon::*handler)()) {
-    connect(timers_[element], &QTimer::timeout, this,
-            [this, handler] { Handle([this, handler] { (game_.*handler)(); }); });
+    timers_->SetHandler(element,
+                        [this, handler] { Handle([this, handler] { (game_.*handler)(); }); });
   };
   onTimer(Element::Timer1, &Orbalon::Timer1_Timer);
   onTimer(Element::PhaserMove, &Orbalon::PhaserMove_Timer);
@@ -346,7 +341,7 @@ void OrbalonWindow::EndOnPictureError(const media::PictureError& error) {
   // The game is over from here on: while the error box waits for the
   // user, no timer ticks, nothing sounds and no event reaches the game.
   stopped_ = true;
-  for (auto& [element, timer] : timers_) timer->stop();
+  timers_->StopAll();
   sound_.SilenceAll();
   media::StopOnPictureError(error, errorDialog_);
 }
@@ -364,10 +359,7 @@ QWidget* OrbalonWindow::Widget(Element element) const {
   return FindBox(element);
 }
 
-QTimer* OrbalonWindow::Timer(Element element) const {
-  auto it = timers_.find(element);
-  return it == timers_.end() ? nullptr : it->second;
-}
+QTimer* OrbalonWindow::Timer(Element element) const { return timers_->Timer(element); }
 
 void OrbalonWindow::paintEvent(QPaintEvent* event) {
   QPainter p(this);
@@ -404,7 +396,7 @@ void OrbalonWindow::closeEvent(QCloseEvent* event) {
   // A handler that is pumping events below us finds the window closed and
   // acts on nothing from here on.
   closed_ = true;
-  for (auto& [element, timer] : timers_) timer->stop();
+  timers_->StopAll();
   // A tool window on its own does not end the application when it closes.
   QCoreApplication::quit();
 }

@@ -22,6 +22,7 @@
 #include "media/picture_error.h"
 #include "media/sound_system.h"
 #include "ui/repaint_pacer.h"
+#include "ui/window_timers.h"
 
 namespace orbalon::ui {
 
@@ -44,6 +45,8 @@ class OrbalonWindow : public QWidget, public Platform {
   // The widget or the timer behind an element (nullptr when it has none).
   QWidget* Widget(Element element) const;
   QTimer* Timer(Element element) const;
+  // The four timers, with how their ticks are delivered.
+  WindowTimers& Timers() { return *timers_; }
 
   // True once the window has been closed: from then on every element
   // operation, the event pump and the sound do nothing.
@@ -139,7 +142,7 @@ class OrbalonWindow : public QWidget, public Platform {
   std::map<Element, ImageElement*> images_;
   std::map<Element, LabelElement*> labels_;
   std::map<Element, ConfigBox*> boxes_;
-  std::map<Element, QTimer*> timers_;
+  WindowTimers* timers_ = nullptr;
   std::map<Element, std::string> tags_;
 
   // How long the window manager may take to tell its frame before the
