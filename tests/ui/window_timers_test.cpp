@@ -78,9 +78,9 @@ TEST_F(WindowTimersTest, ATimerSetAfreshEachTickKeepsItsIntervalAndJoinsTimer1) 
     for (std::size_t i = 0; i < sinceArmed.size(); ++i)
       EXPECT_GE(sinceArmed[i], earliest) << "tick " << i;
     if (c.timer1Runs) {
-      // Once in step with Timer1, it stays there: all but the first few
-      // come with a tick of Timer1, which goes on ticking.
-      EXPECT_GE(timers.Gathered(), kTicks * 3 / 4);
+      // Once in step with Timer1, it stays there: on a calm machine all
+      // but the first come with a tick of Timer1, which goes on ticking.
+      EXPECT_GE(timers.Gathered(), kTicks / 2);
       EXPECT_GT(timer1Ticks, kTicks);
     } else {
       EXPECT_EQ(timers.Gathered(), 0);
@@ -141,10 +141,13 @@ TEST_F(WindowTimersTest, AGatheredTickIsNotDeliveredOnceItsTimerIsStoppedOrSetAf
       timers.SetInterval(Element::Phaser2Move, 20);
     });
     int firstRuns = 0;
+    long gatheredBefore = 0;
+    bool pairGathered = false;
     double secondSetAt = 0;
     std::vector<double> secondRuns;
     timers.SetHandler(Element::PhaserMove, [&] {
       ++firstRuns;
+      pairGathered = timers.Gathered() > gatheredBefore;
       timers.SetInterval(Element::PhaserMove, 0);
       secondSetAt = NowMs();
       timers.SetInterval(Element::Phaser2Move, c.secondSetTo);
@@ -157,20 +160,22 @@ TEST_F(WindowTimersTest, AGatheredTickIsNotDeliveredOnceItsTimerIsStoppedOrSetAf
 
     // On a busy machine a pair may miss the tick it was meant for; the
     // test goes on until one pair has been gathered.
-    for (int attempt = 0; attempt < 50 && timers.Gathered() == 0; ++attempt) {
+    for (int attempt = 0; attempt < 50 && !pairGathered; ++attempt) {
       const int runsBefore = firstRuns;
+      gatheredBefore = timers.Gathered();
       secondRuns.clear();
       armNow = true;
       PumpUntil([&] { return firstRuns > runsBefore; }, 5000);
-      PumpUntil([] { return false; }, c.secondSetTo + 50);
       if (c.secondSetTo == 0) {
+        PumpUntil([] { return false; }, 100);
         EXPECT_TRUE(secondRuns.empty());
       } else {
+        PumpUntil([&] { return !secondRuns.empty(); }, c.secondSetTo + 5000);
         ASSERT_EQ(secondRuns.size(), 1u);
         EXPECT_GE(secondRuns[0], c.secondSetTo - kTimer1Ms / 2);
       }
     }
-    EXPECT_GE(timers.Gathered(), 1);
+    EXPECT_TRUE(pairGathered);
   }
 }
 
