@@ -100,6 +100,7 @@ void WindowTimers::OnTimer1() {
   bool any = false;
   for (std::size_t i = 1; i < slots_.size(); ++i) {
     Slot& slot = slots_[i];
+    if (!slot.timer->isActive()) slot.deferred = false;  // stopped meanwhile
     if (!slot.timer->isActive() || slot.running || slot.gathered) continue;
     const int remaining = slot.deferred ? -1 : slot.timer->remainingTime();
     if (remaining > reach) continue;
