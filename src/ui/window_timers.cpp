@@ -65,6 +65,7 @@ void WindowTimers::SetInterval(Element element, int milliseconds) {
   // not delivered.
   slot->gathered = false;
   slot->deferred = false;
+  slot->armed = milliseconds > 0;
   if (milliseconds <= 0) slot->timer->stop();
   else slot->timer->start(milliseconds);
   if (slot != &slots_[0]) return;
@@ -85,6 +86,7 @@ void WindowTimers::StopAll() {
     slot.timer->stop();
     slot.gathered = false;
     slot.deferred = false;
+    slot.armed = false;
   }
 }
 
@@ -95,11 +97,14 @@ void WindowTimers::OnTimer1() {
   Deliver(timer1);
 
   // The others that fall due within reach of this tick, or fell due just
-  // before it, run right after it.
+  // before it, run right after it. At the title none runs, and this tick,
+  // 100 times a second, asks Qt nothing.
+  if (!slots_[1].armed && !slots_[2].armed && !slots_[3].armed) return;
   const int reach = GatherMs();
   bool any = false;
   for (std::size_t i = 1; i < slots_.size(); ++i) {
     Slot& slot = slots_[i];
+    if (!slot.armed) continue;
     if (!slot.timer->isActive()) slot.deferred = false;  // stopped meanwhile
     if (!slot.timer->isActive() || slot.running || slot.gathered) continue;
     const int remaining = slot.deferred ? -1 : slot.timer->remainingTime();
@@ -117,8 +122,8 @@ void WindowTimers::OnTimer1() {
 void WindowTimers::OnOwnTick(Slot& slot) {
   if (slot.running) return;  // never inside its own handler
   const Slot& timer1 = slots_[0];
-  if (!slot.gathered && !slot.deferred && timer1.timer->isActive() && !timer1.running &&
-      timer1.timer->remainingTime() <= GatherMs()) {
+  if (slot.armed && !slot.gathered && !slot.deferred && timer1.timer->isActive() &&
+      !timer1.running && timer1.timer->remainingTime() <= GatherMs()) {
     slot.deferred = true;  // Timer1's tick, a moment away, delivers it
     return;
   }

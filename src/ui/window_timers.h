@@ -70,6 +70,7 @@ class WindowTimers : public QObject {
     Element element;
     QTimer* timer = nullptr;
     Handler handler;
+    bool armed = false;     // started here and not stopped here since
     bool running = false;   // its handler is on the stack
     bool gathered = false;  // to be delivered after Timer1's tick
     bool deferred = false;  // fell due just before Timer1's next tick
