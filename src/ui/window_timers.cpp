@@ -112,7 +112,7 @@ void WindowTimers::OnTimer1() {
     slot.deferred = false;
     slot.gathered = true;
     slot.order = remaining;
-    // Its countdown goes on from here, as it would from its own tick.
+    // Restarted, so that it does not also tick on its own before it runs.
     slot.timer->start();
     any = true;
   }
@@ -154,6 +154,10 @@ void WindowTimers::DeliverGathered() {
     if (!slot->gathered) continue;
     slot->gathered = false;
     if (!slot->timer->isActive() || slot->running) continue;
+    // Its countdown runs from now: should the event loop have been held
+    // since the gathering, a tick of its own that fell due meanwhile does
+    // not follow this one.
+    slot->timer->start();
     ++gathered_;
     Deliver(*slot);
   }

@@ -179,6 +179,43 @@ TEST_F(WindowTimersTest, AGatheredTickIsNotDeliveredOnceItsTimerIsStoppedOrSetAf
   }
 }
 
+// A hidden shot flies on with its interval unchanged: no handler sets its
+// countdown afresh. Should the event loop be held between the tick of
+// Timer1 that gathered it and its delivery, it still ticks once, not twice.
+TEST_F(WindowTimersTest, AGatheredTickHeldUpRunsOnceAndCountsOnFromThen) {
+  constexpr int kIntervalMs = 20;
+  bool held = false;
+  double heldUntil = 0;
+  timers_.SetHandler(Element::Timer1, [&] {
+    QTimer* shot = timers_.Timer(Element::PhaserMove);
+    if (held || !shot->isActive() || shot->remainingTime() > kTimer1Ms / 2) return;
+    held = true;
+    // Runs before the gathered tick, as it is posted first.
+    QMetaObject::invokeMethod(
+        &timers_,
+        [&] {
+          QTest::qSleep(3 * kIntervalMs);
+          heldUntil = NowMs();
+        },
+        Qt::QueuedConnection);
+  });
+  std::vector<double> ticks;
+  timers_.SetHandler(Element::PhaserMove, [&] { ticks.push_back(NowMs()); });
+  timers_.SetInterval(Element::Timer1, kTimer1Ms);
+  timers_.SetInterval(Element::PhaserMove, kIntervalMs);
+  const auto heldTick = [&] {
+    return std::find_if(ticks.begin(), ticks.end(), [&](double t) { return t >= heldUntil; });
+  };
+  PumpUntil([&] { return heldUntil > 0 && ticks.end() - heldTick() >= 2; }, 20000);
+
+  // The held tick, then the next one a whole countdown later (give or
+  // take the 5 ms of a gathered tick), not at once.
+  ASSERT_GT(heldUntil, 0);
+  ASSERT_GE(ticks.end() - heldTick(), 2);
+  const auto it = heldTick();
+  EXPECT_GE(*(it + 1) - *it, kIntervalMs - kTimer1Ms / 2);
+}
+
 TEST_F(WindowTimersTest, StoppingAllEndsEveryTick) {
   int ticks = 0;
   for (Element e :
