@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <algorithm>
+#include <utility>
 
 namespace orbalon::ui {
 
@@ -145,9 +146,12 @@ void WindowTimers::PostDelivery() {
 
 void WindowTimers::DeliverGathered() {
   deliveryPosted_ = false;
+  // Soonest due first; three of them, sorted in place (std::stable_sort
+  // would take memory from the heap for it).
   std::array<Slot*, 3> due{&slots_[1], &slots_[2], &slots_[3]};
-  std::stable_sort(due.begin(), due.end(),
-                   [](const Slot* a, const Slot* b) { return a->order < b->order; });
+  for (std::size_t i = 1; i < due.size(); ++i)
+    for (std::size_t j = i; j > 0 && due[j]->order < due[j - 1]->order; --j)
+      std::swap(due[j], due[j - 1]);
   for (Slot* slot : due) {
     // A handler that ran meanwhile (inside an earlier one of these) may
     // have delivered it, stopped it or started it afresh.
