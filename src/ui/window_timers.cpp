@@ -74,12 +74,16 @@ void WindowTimers::SetInterval(Element element, int milliseconds) {
   bool any = false;
   for (std::size_t i = 1; i < slots_.size(); ++i) {
     if (!slots_[i].deferred) continue;
-    slots_[i].deferred = false;
-    slots_[i].gathered = true;
-    slots_[i].order = -1;
+    Gather(slots_[i], -1);
     any = true;
   }
   if (any) PostDelivery();
+}
+
+void WindowTimers::Gather(Slot& slot, int order) {
+  slot.deferred = false;
+  slot.gathered = true;
+  slot.order = order;
 }
 
 void WindowTimers::StopAll() {
@@ -106,14 +110,16 @@ void WindowTimers::OnTimer1() {
   for (std::size_t i = 1; i < slots_.size(); ++i) {
     Slot& slot = slots_[i];
     if (!slot.armed) continue;
-    if (!slot.timer->isActive()) slot.deferred = false;  // stopped meanwhile
-    if (!slot.timer->isActive() || slot.running || slot.gathered) continue;
+    if (!slot.timer->isActive()) {  // stopped meanwhile
+      slot.deferred = false;
+      continue;
+    }
+    if (slot.running || slot.gathered) continue;
     const int remaining = slot.deferred ? -1 : slot.timer->remainingTime();
     if (remaining > reach) continue;
-    slot.deferred = false;
-    slot.gathered = true;
-    slot.order = remaining;
-    // Restarted, so that it does not also tick on its own before it runs.
+    Gather(slot, remaining);
+    // Restarted, so that it does not also tick on its own before it runs:
+    // one already due would otherwise be sent next, in this same pass.
     slot.timer->start();
     any = true;
   }

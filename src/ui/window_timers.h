@@ -81,6 +81,7 @@ class WindowTimers : public QObject {
   const Slot* Find(Element element) const;
   void OnTimer1();
   void OnOwnTick(Slot& slot);
+  void Gather(Slot& slot, int order);
   void PostDelivery();
   void DeliverGathered();
   void Deliver(Slot& slot);
