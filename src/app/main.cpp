@@ -9,6 +9,7 @@
 
 #include "desktop_read_ahead.h"
 #include "font_config_reader.h"
+#include "ui/event_loop_choice.h"
 #include "ui/orbalon_window.h"
 #include "ui/window_uploads.h"
 
@@ -84,6 +85,7 @@ int main(int argc, char* argv[]) {
   previousHandler = qInstallMessageHandler(StartupMessages);
   QGuiApplication::setDesktopFileName(QStringLiteral("org.orbalon.Orbalon"));
   orbalon::ui::SendRepaintsOverTheConnection();
+  orbalon::ui::UseQtsOwnEventLoop();
   QApplication app(argc, argv);
   EndStartupMessages();
   QApplication::setApplicationName(QStringLiteral("Orbalon"));
