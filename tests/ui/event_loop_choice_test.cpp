@@ -3,45 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractEventDispatcher>
-#include <QByteArray>
-#include <QtGlobal>
-#include <optional>
+
+#include "environment_choice.h"
 
 namespace orbalon::ui {
 namespace {
 
-// Puts the variable back as the test found it.
-class EventLoopVariable : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (qEnvironmentVariableIsSet(kName)) before_ = qgetenv(kName);
-  }
-  void TearDown() override {
-    if (before_) qputenv(kName, *before_);
-    else qunsetenv(kName);
-  }
-  static constexpr const char* kName = "QT_NO_GLIB";
-  std::optional<QByteArray> before_;
-};
-
-TEST_F(EventLoopVariable, UnsetBecomesQtsOwnAndAChoiceAlreadyMadeStays) {
-  struct Case {
-    std::optional<QByteArray> given;
-    QByteArray expected;
-  };
-  const Case cases[] = {
-      {std::nullopt, "1"},
-      {QByteArray("0"), "0"},  // whatever the user wrote is the user's
-      {QByteArray(""), ""},
-      {QByteArray("1"), "1"},
-  };
-  for (const Case& c : cases) {
-    if (c.given) qputenv(kName, *c.given);
-    else qunsetenv(kName);
-    UseQtsOwnEventLoop();
-    EXPECT_TRUE(qEnvironmentVariableIsSet(kName)) << (c.given ? c.given->constData() : "(unset)");
-    EXPECT_EQ(qgetenv(kName), c.expected) << (c.given ? c.given->constData() : "(unset)");
-  }
+TEST(EventLoopVariable, UnsetBecomesQtsOwnAndAChoiceAlreadyMadeStays) {
+  ExpectChosenUnlessSet("QT_NO_GLIB", UseQtsOwnEventLoop, "1");
 }
 
 // The test program makes its application object after the same call as the
