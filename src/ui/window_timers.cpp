@@ -64,8 +64,7 @@ void WindowTimers::SetInterval(Element element, int milliseconds) {
   if (!slot) return;
   // The countdown starts afresh: a tick still owed from the old one is
   // not delivered.
-  slot->gathered = false;
-  slot->deferred = false;
+  Forget(*slot);
   slot->armed = milliseconds > 0;
   if (milliseconds <= 0) slot->timer->stop();
   else slot->timer->start(milliseconds);
@@ -86,11 +85,15 @@ void WindowTimers::Gather(Slot& slot, int order) {
   slot.order = order;
 }
 
+void WindowTimers::Forget(Slot& slot) {
+  slot.gathered = false;
+  slot.deferred = false;
+}
+
 void WindowTimers::StopAll() {
   for (Slot& slot : slots_) {
     slot.timer->stop();
-    slot.gathered = false;
-    slot.deferred = false;
+    Forget(slot);
     slot.armed = false;
   }
 }
@@ -135,8 +138,7 @@ void WindowTimers::OnOwnTick(Slot& slot) {
     return;
   }
   // Due on its own, or waited for longer than it should have: now.
-  slot.gathered = false;
-  slot.deferred = false;
+  Forget(slot);
   ++alone_;
   Deliver(slot);
 }

@@ -82,6 +82,8 @@ class WindowTimers : public QObject {
   void OnTimer1();
   void OnOwnTick(Slot& slot);
   void Gather(Slot& slot, int order);
+  // Drops the tick the slot owes, gathered or waiting for Timer1's.
+  void Forget(Slot& slot);
   void PostDelivery();
   void DeliverGathered();
   void Deliver(Slot& slot);
