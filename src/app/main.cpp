@@ -11,6 +11,7 @@
 #include "font_config_reader.h"
 #include "ui/event_loop_choice.h"
 #include "ui/orbalon_window.h"
+#include "ui/session_bus_choice.h"
 #include "ui/window_uploads.h"
 
 namespace {
@@ -81,11 +82,14 @@ int main(int argc, char* argv[]) {
                stderr);
     return 1;
   }
+  // The game's choices in the environment come before any thread starts:
+  // the environment is not to change while another thread may read it.
+  orbalon::ui::SendRepaintsOverTheConnection();
+  orbalon::ui::UseQtsOwnEventLoop();
+  orbalon::ui::SkipUnreachableSessionBus();
   const orbalon::ui::WorkAhead fontConfig = orbalon::app::ReadFontConfigAhead();
   previousHandler = qInstallMessageHandler(StartupMessages);
   QGuiApplication::setDesktopFileName(QStringLiteral("org.orbalon.Orbalon"));
-  orbalon::ui::SendRepaintsOverTheConnection();
-  orbalon::ui::UseQtsOwnEventLoop();
   QApplication app(argc, argv);
   EndStartupMessages();
   QApplication::setApplicationName(QStringLiteral("Orbalon"));
