@@ -9,13 +9,35 @@
 
 #include <QByteArray>
 #include <QtGlobal>
+#include <functional>
 #include <optional>
 
 namespace orbalon::ui {
 
-inline void ExpectChosenUnlessSet(const char* name, void (*choose)(), const QByteArray& chosen) {
-  const std::optional<QByteArray> before =
-      qEnvironmentVariableIsSet(name) ? std::optional<QByteArray>(qgetenv(name)) : std::nullopt;
+// The variable's value, or nullopt while it is unset.
+inline std::optional<QByteArray> VariableIfSet(const char* name) {
+  return qEnvironmentVariableIsSet(name) ? std::optional<QByteArray>(qgetenv(name)) : std::nullopt;
+}
+
+// Puts the variable back, set or unset, as it was when this was made.
+class KeptVariable {
+ public:
+  explicit KeptVariable(const char* name) : name_(name), value_(VariableIfSet(name)) {}
+  ~KeptVariable() {
+    if (value_) qputenv(name_, *value_);
+    else qunsetenv(name_);
+  }
+  KeptVariable(const KeptVariable&) = delete;
+  KeptVariable& operator=(const KeptVariable&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<QByteArray> value_;
+};
+
+inline void ExpectChosenUnlessSet(const char* name, const std::function<void()>& choose,
+                                  const QByteArray& chosen) {
+  const KeptVariable kept(name);
   struct Case {
     std::optional<QByteArray> given;
     QByteArray expected;
@@ -33,8 +55,6 @@ inline void ExpectChosenUnlessSet(const char* name, void (*choose)(), const QByt
     EXPECT_TRUE(qEnvironmentVariableIsSet(name)) << name << " given " << (c.given ? c.given->constData() : "(unset)");
     EXPECT_EQ(qgetenv(name), c.expected) << name << " given " << (c.given ? c.given->constData() : "(unset)");
   }
-  if (before) qputenv(name, *before);
-  else qunsetenv(name);
 }
 
 }  // namespace orbalon::ui

@@ -26,23 +26,18 @@ constexpr const char* kAddress = "DBUS_SESSION_BUS_ADDRESS";
 // An environment where no session bus can be found: a runtime directory
 // without a bus socket, and neither PATH nor the D-Bus library's own
 // directory holding dbus-launch. PATH, XDG_RUNTIME_DIR, the bus address
-// and the working directory are put back as they were.
+// and the working directory are put back as they were (the variables after
+// the temporary directory has gone).
 class BusSetting {
  public:
   BusSetting() {
     for (const char* dir : {"runtime", "bin", "more-bin", "library-bin", "here"})
       QDir(root_.path()).mkpath(dir);
-    Keep("PATH", path_);
-    Keep("XDG_RUNTIME_DIR", runtime_);
-    Keep(kAddress, address_);
     qputenv("PATH", Dir("bin") + ":" + Dir("more-bin"));
     qputenv("XDG_RUNTIME_DIR", Dir("runtime"));
     qunsetenv(kAddress);
   }
   ~BusSetting() {
-    Restore("PATH", path_);
-    Restore("XDG_RUNTIME_DIR", runtime_);
-    Restore(kAddress, address_);
     if (!cwd_.isEmpty() && ::chdir(cwd_.constData()) != 0) ADD_FAILURE() << "cannot go back to " << cwd_.constData();
   }
 
@@ -75,30 +70,19 @@ class BusSetting {
   }
 
  private:
-  static void Keep(const char* name, std::optional<QByteArray>& into) {
-    if (qEnvironmentVariableIsSet(name)) into = qgetenv(name);
-  }
-  static void Restore(const char* name, const std::optional<QByteArray>& value) {
-    if (value) qputenv(name, *value);
-    else qunsetenv(name);
-  }
-
+  const KeptVariable path_{"PATH"}, runtime_{"XDG_RUNTIME_DIR"}, address_{kAddress};
   QTemporaryDir root_;
-  std::optional<QByteArray> path_, runtime_, address_;
   QByteArray cwd_;
 };
 
 // Unset, the variable says there is no bus; any value the user gave, even
 // an empty one, stays.
-const BusSetting* gSetting = nullptr;
-void ChooseInTheSetting() { SkipUnreachableSessionBus(gSetting->LibraryDir().constData()); }
-
 TEST(SessionBusChoice, NoBusToBeHadIsSaidAndAValueAlreadyGivenStays) {
   const BusSetting setting;
   ASSERT_TRUE(setting.Valid());
-  gSetting = &setting;
-  ExpectChosenUnlessSet(kAddress, ChooseInTheSetting, "disabled:");
-  gSetting = nullptr;
+  ExpectChosenUnlessSet(
+      kAddress, [&setting] { SkipUnreachableSessionBus(setting.LibraryDir().constData()); },
+      "disabled:");
 }
 
 struct WayToABus {
@@ -116,9 +100,7 @@ TEST_P(SessionBusWays, OnlyWhereNoBusCanBeFoundIsItDisabled) {
   ASSERT_TRUE(setting.Valid());
   GetParam().arrange(setting);
   SkipUnreachableSessionBus(setting.LibraryDir().constData());
-  const std::optional<QByteArray> address =
-      qEnvironmentVariableIsSet(kAddress) ? std::optional<QByteArray>(qgetenv(kAddress)) : std::nullopt;
-  EXPECT_EQ(address, GetParam().expected);
+  EXPECT_EQ(VariableIfSet(kAddress), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
