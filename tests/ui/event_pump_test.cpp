@@ -1,6 +1,8 @@
 // The timers and the event pump of the real window.
 #include <QElapsedTimer>
 #include <QTimer>
+#include <algorithm>
+#include <vector>
 
 #include "window_fixture.h"
 
@@ -29,6 +31,24 @@ TEST_F(EventPumpTest, PumpHandlesWhatIsPendingAndReturns) {
   QMetaObject::invokeMethod(window_.get(), [&] { ++ran; }, Qt::QueuedConnection);
   W().PumpEvents();
   EXPECT_EQ(ran, 2);
+}
+
+// New Game's pump and a launch's turning frames pump once: the ticks that
+// are due then, Timer1's among them, all run inside that one pass.
+TEST_F(EventPumpTest, OnePumpRunsEveryTickThatIsDue) {
+  Open();
+  std::vector<Element> ran;
+  for (Element e : {Element::Timer1, Element::PhaserMove, Element::Phaser2Move})
+    W().Timers().SetHandler(e, [&, e] { ran.push_back(e); });
+  W().SetInterval(Element::Phaser2Move, 20);
+  W().SetInterval(Element::PhaserMove, 15);
+  QTest::qSleep(30);  // Timer1's tick and both shots' are due
+  W().PumpEvents();
+  EXPECT_EQ(std::count(ran.begin(), ran.end(), Element::Timer1), 1);
+  EXPECT_EQ(std::count(ran.begin(), ran.end(), Element::PhaserMove), 1);
+  EXPECT_EQ(std::count(ran.begin(), ran.end(), Element::Phaser2Move), 1);
+  const auto first = std::find(ran.begin(), ran.end(), Element::PhaserMove);
+  EXPECT_LT(first, std::find(ran.begin(), ran.end(), Element::Phaser2Move));
 }
 
 TEST_F(EventPumpTest, WaitLastsAtLeastItsTimeAndHandlesEventsMeanwhile) {
