@@ -50,6 +50,7 @@ struct Piece {
   // bytes, which outlive it, also each time it is played again.
   std::shared_ptr<const std::string> bytes;
   Mix_Music* music = nullptr;
+  std::unique_ptr<PieceSoundFont> font;  // the music's own soundfont, if any
   bool played = false;  // the music has been started since it was loaded
 };
 
@@ -66,17 +67,22 @@ Mix_Music* MusicOf(const std::string& bytes) {
 // gives each piece a synthesizer of its own and loads the soundfont into it
 // as it loads the piece; it is given the soundfont `soundFont` (the one the
 // sound system set up for the mixer, empty for none) cut down to what the
-// piece plays, when that can be had, and then `soundFont` again.
-Mix_Music* LoadMidi(const std::string& bytes, const std::string& soundFont) {
+// piece plays, when that can be had, and then `soundFont` again. `font`
+// gets the cut-down soundfont, to be kept as long as the music.
+Mix_Music* LoadMidi(const std::string& bytes, const std::string& soundFont,
+                    std::unique_ptr<PieceSoundFont>& font) {
+  font.reset();
   if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return nullptr;
   KeepOpenMpToTheCallingThread();
-  const PieceSoundFont pieceFont(soundFont, bytes);
-  if (pieceFont.Path().empty()) return MusicOf(bytes);
-  Mix_SetSoundFonts(pieceFont.Path().c_str());
+  auto pieceFont = std::make_unique<PieceSoundFont>(soundFont, bytes);
+  if (pieceFont->Path().empty()) return MusicOf(bytes);
+  Mix_SetSoundFonts(pieceFont->Path().c_str());
   Mix_Music* music = MusicOf(bytes);
   Mix_SetSoundFonts(soundFont.c_str());
   // Whatever kept the piece from its own soundfont, the full one is tried.
-  return music != nullptr ? music : MusicOf(bytes);
+  if (music == nullptr) return MusicOf(bytes);
+  font = std::move(pieceFont);
+  return music;
 }
 
 }  // namespace
@@ -113,7 +119,7 @@ int MediaControl::Impl::Open(const std::string& arguments) {
     return kMciCannotOpenFile;
   Piece piece;
   piece.bytes = std::make_shared<const std::string>(std::move(file.bytes));
-  piece.music = LoadMidi(*piece.bytes, sound.SoundFont());
+  piece.music = LoadMidi(*piece.bytes, sound.SoundFont(), piece.font);
   if (piece.music == nullptr) return kMciNoDevice;  // no soundfont or synthesizer
   open.emplace(alias, std::move(piece));
   return kMciOk;
@@ -133,8 +139,9 @@ int MediaControl::Impl::Play(const std::string& alias) {
   // The MIDI player neither rewinds nor seeks: a piece that has been
   // started before is loaded afresh to play from its beginning.
   Mix_Music* fresh = piece.music;
+  std::unique_ptr<PieceSoundFont> freshFont;
   if (piece.played) {
-    fresh = LoadMidi(*piece.bytes, sound.SoundFont());
+    fresh = LoadMidi(*piece.bytes, sound.SoundFont(), freshFont);
     if (fresh == nullptr) return kMciCannotPlay;
   }
   // The mixer sounds one piece at a time.
@@ -143,6 +150,7 @@ int MediaControl::Impl::Play(const std::string& alias) {
   if (fresh != piece.music) {
     Mix_FreeMusic(piece.music);
     piece.music = fresh;
+    piece.font = std::move(freshFont);
     piece.played = false;
   }
   piece.played = true;

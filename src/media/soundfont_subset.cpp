@@ -1,15 +1,14 @@
 #include "media/soundfont_subset.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
 #include <map>
 #include <optional>
 #include <vector>
@@ -396,28 +395,20 @@ PieceSoundFont::PieceSoundFont(const std::string& font, const std::string& midi)
   if (font.empty()) return;
   const std::optional<std::set<PresetNumber>> presets = MidiPresets(midi);
   if (!presets) return;
-  std::error_code error;
-  const std::filesystem::path directory = std::filesystem::temp_directory_path(error);
-  if (error) return;
-  // A name of its own for each: FluidSynth keeps the sample data of a
-  // soundfont loaded twice by its file name once.
-  static std::atomic<unsigned> made{0};
-  std::string name = (directory / ("orbalon-" + std::to_string(getpid()) + "-" +
-                                   std::to_string(made++) + "-XXXXXX.sf2")).string();
-  // The mixer takes a list of soundfonts parted by these.
-  if (name.find_first_of(":;") != std::string::npos) return;
-  const int out = mkostemps(name.data(), 4, O_CLOEXEC);
+  // A file in memory that no folder holds: nothing is written to disk, and
+  // nothing is left behind however the game ends.
+  const int out = memfd_create("orbalon-piece.sf2", MFD_CLOEXEC);
   if (out < 0) return;
-  const bool written = WriteSoundFontSubset(font, *presets, out);
-  if (close(out) != 0 || !written) {
-    unlink(name.c_str());
+  if (!WriteSoundFontSubset(font, *presets, out)) {
+    close(out);
     return;
   }
-  path_ = name;
+  fd_ = out;
+  path_ = "/proc/self/fd/" + std::to_string(fd_);
 }
 
 PieceSoundFont::~PieceSoundFont() {
-  if (!path_.empty()) unlink(path_.c_str());
+  if (fd_ >= 0) close(fd_);
 }
 
 }  // namespace orbalon::media

@@ -31,13 +31,16 @@ struct PresetNumber {
 // sample outside the sample data): the full font is then the one to use.
 bool WriteSoundFontSubset(const std::string& font, const std::set<PresetNumber>& wanted, int out);
 
-// The soundfont for one piece of music: a temporary file holding of `font`
-// the presets that the standard MIDI file `midi` can select (MidiPresets),
-// removed when the object goes. Path() is empty when there is none to be
-// had (no font, a piece that selects presets in ways not followed here, a
-// font that cannot be cut down, no room for the file, a temporary
-// directory whose name holds a ':' or ';', which part the mixer's list of
-// soundfonts): the piece then plays from the full font.
+// The soundfont for one piece of music: a file in memory (memfd), in no
+// folder, holding of `font` the presets that the standard MIDI file `midi`
+// can select (MidiPresets), gone when the object goes. Path() names it to
+// FluidSynth as /proc/self/fd/N; that name is the piece's own for as long
+// as the object lives, so FluidSynth's sample cache, which knows a file by
+// its name, never takes one piece's samples for another's: keep the object
+// as long as the music loaded from it. Path() is empty when there is none
+// to be had (no font, a piece that selects presets in ways not followed
+// here, a font that cannot be cut down, no memory for it): the piece then
+// plays from the full font.
 class PieceSoundFont {
  public:
   PieceSoundFont(const std::string& font, const std::string& midi);
@@ -48,6 +51,7 @@ class PieceSoundFont {
   const std::string& Path() const { return path_; }
 
  private:
+  int fd_ = -1;
   std::string path_;
 };
 

@@ -177,34 +177,35 @@ TEST_F(SoundFontSubsetTest, FontsThatCannotBeCutDownExactlyAreLeftWhole) {
   })) << "waited on a named pipe";
 }
 
-TEST_F(SoundFontSubsetTest, PieceSoundFontIsATemporaryFileOfThePiecesPresets) {
+TEST_F(SoundFontSubsetTest, PieceSoundFontIsAFileInMemoryOfThePiecesPresets) {
   const std::string piece = StandardMidi({std::string("\0\xC0\x49\0\xFF\x2F\0", 7)});
+  // Where a temporary file would go: it stays empty.
+  const char* before = getenv("TMPDIR");
+  const std::string kept = before ? before : "";
+  std::filesystem::create_directories(dir_ / "tmp");
+  setenv("TMPDIR", (dir_ / "tmp").c_str(), 1);
   std::string path;
   {
     const PieceSoundFont pieceFont(font_, piece);
     path = pieceFont.Path();
     ASSERT_FALSE(path.empty());
     EXPECT_EQ(Read(ReadBytes(path)).presets.size(), 3u) << "piano, flute and the standard kit";
+    EXPECT_EQ(Read(ReadBytes(path)).presets.size(), 3u) << "read twice, each from its start";
+    // In no folder: the name leads to an anonymous file in memory.
+    EXPECT_TRUE(std::filesystem::read_symlink(path).string().starts_with("/memfd:")) << path;
+    const PieceSoundFont second(font_, piece);
+    EXPECT_NE(second.Path(), path) << "two live pieces share a name";
   }
-  EXPECT_FALSE(std::filesystem::exists(path)) << "left behind";
+  std::error_code gone;
+  const std::filesystem::path after = std::filesystem::read_symlink(path, gone);
+  EXPECT_TRUE(gone || !after.string().starts_with("/memfd:orbalon")) << "still open";
+  EXPECT_TRUE(std::filesystem::is_empty(dir_ / "tmp"));
+  if (before) setenv("TMPDIR", kept.c_str(), 1); else unsetenv("TMPDIR");
 
   const std::string sysex = StandardMidi({std::string("\0\xF0\x02\x7D\xF7\0\xFF\x2F\0", 9)});
   EXPECT_TRUE(PieceSoundFont(font_, sysex).Path().empty()) << "a piece not followed";
   EXPECT_TRUE(PieceSoundFont("", piece).Path().empty()) << "no soundfont";
   EXPECT_TRUE(PieceSoundFont(dir_ / "missing.sf2", piece).Path().empty());
-  {
-    // The mixer would take such a name for two.
-    std::filesystem::create_directories(dir_ / "a:b");
-    const char* before = getenv("TMPDIR");
-    const std::string kept = before ? before : "";
-    setenv("TMPDIR", (dir_ / "a:b").c_str(), 1);
-    EXPECT_TRUE(PieceSoundFont(font_, piece).Path().empty()) << "a ':' in the name";
-    if (before) setenv("TMPDIR", kept.c_str(), 1); else unsetenv("TMPDIR");
-  }
-  const std::string prefix = "orbalon-" + std::to_string(getpid()) + "-";
-  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::temp_directory_path())) {
-    EXPECT_FALSE(entry.path().filename().string().starts_with(prefix)) << entry.path() << " left behind";
-  }
 }
 
 }  // namespace
