@@ -33,10 +33,14 @@ int main(int argc, char* argv[]) {
     std::fputs("usage: orbalon_icon <dir> <name>\n", stderr);
     return 2;
   }
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
   const QString root = QString::fromLocal8Bit(argv[1]) + QStringLiteral("/hicolor/");
   const QString name = QString::fromLocal8Bit(argv[2]);
+  // Drawn off screen: the build needs no display.
+  char platform[] = "-platform";
+  char offscreen[] = "offscreen";
+  char* qtArgv[] = {argv[0], platform, offscreen, nullptr};
+  int qtArgc = 3;
+  QGuiApplication app(qtArgc, qtArgv);
   for (int size : {16, 32, 48, 64, 128, 256}) {
     const QString dir = root + QStringLiteral("%1x%1/apps").arg(size);
     if (!QDir().mkpath(dir)) return Fail(dir), 1;
