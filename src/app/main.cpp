@@ -7,12 +7,7 @@
 #include <QString>
 #include <cstdio>
 
-#include "desktop_read_ahead.h"
-#include "font_config_reader.h"
-#include "ui/event_loop_choice.h"
 #include "ui/orbalon_window.h"
-#include "ui/session_bus_choice.h"
-#include "ui/window_uploads.h"
 
 namespace {
 
@@ -75,6 +70,18 @@ void EndStartupMessages() {
 
 }  // namespace
 
+// What happens before the first paint, in order:
+//  1. Without a display the game says so and ends; Qt would abort.
+//  2. The application object connects to the display, with Qt's talk about
+//     its platform plugins held back until it has (see StartupMessages).
+//  3. The window makes its elements and runs the game's load handler:
+//     background, players, title (OrbalonWindow's constructor).
+//  4. show() maps it; the event loop paints it when the window system
+//     exposes it. Only after that first paint does the window ask for the
+//     focus, begin to open the sound device and make the configuration
+//     panel, so that the first paint shares the processor with nothing.
+// The game sets nothing in the environment: what the user and the desktop
+// chose for Qt, D-Bus and SDL holds.
 int main(int argc, char* argv[]) {
   if (!HasDisplay()) {
     std::fputs("Orbalon needs a desktop to show its window: neither DISPLAY nor "
@@ -82,18 +89,11 @@ int main(int argc, char* argv[]) {
                stderr);
     return 1;
   }
-  // The game's choices in the environment come before any thread starts:
-  // the environment is not to change while another thread may read it.
-  orbalon::ui::SendRepaintsOverTheConnection();
-  orbalon::ui::UseQtsOwnEventLoop();
-  orbalon::ui::SkipUnreachableSessionBus();
-  const orbalon::ui::WorkAhead fontConfig = orbalon::app::ReadFontConfigAhead();
   previousHandler = qInstallMessageHandler(StartupMessages);
   QGuiApplication::setDesktopFileName(QStringLiteral("org.orbalon.Orbalon"));
   QApplication app(argc, argv);
   EndStartupMessages();
   QApplication::setApplicationName(QStringLiteral("Orbalon"));
-  const orbalon::ui::WorkAhead desktop = orbalon::app::ReadDesktopAhead();
   orbalon::ui::OrbalonWindow window;
   window.show();
   return QApplication::exec();

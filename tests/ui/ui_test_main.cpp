@@ -1,6 +1,5 @@
 // The UI tests run on Qt's offscreen platform, silent, with a runtime
-// directory of their own when the environment gives none, and on the event
-// loop the game itself runs on. The
+// directory of their own when the environment gives none. The
 // high-resolution tests build it with ORBALON_TEST_SCALE, the screen scale
 // they run at unless QT_SCALE_FACTOR says otherwise.
 #include <gtest/gtest.h>
@@ -10,8 +9,6 @@
 #include <QApplication>
 #include <cstdlib>
 #include <string>
-
-#include "ui/event_loop_choice.h"
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -28,7 +25,6 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   // Death tests start the program afresh rather than fork a Qt process.
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  orbalon::ui::UseQtsOwnEventLoop();
   QApplication app(argc, argv);
   return RUN_ALL_TESTS();
 }
