@@ -138,6 +138,38 @@ TEST_F(ShotsTest, ShotFliesTwentyUnitsAfterFiftyThenEveryTwenty) {
   EXPECT_EQ(fake.Top(Element::Phaser), 191);
 }
 
+// A flight step keeps the fractions of both coordinates: on a diagonal
+// from a fractional start, each step adds the same share of 20 units.
+TEST_F(ShotsTest, DiagonalFlightKeepsTheFractionsOfEachStep) {
+  struct Case {
+    double dir, dx, dy;  // 20 units along dir
+  };
+  const Case cases[] = {
+      {45, 14.142135623730951, -14.142135623730951},
+      {135, 14.142135623730951, 14.142135623730951},
+      {30, 10, -17.320508075688775},
+      {300, -17.320508075688775, -10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dir);
+    s.SphereX = 385, s.SphereY = 5;  // far from every path below
+    for (int shooter : {2, 1}) {
+      double& x = shooter == 2 ? s.PhaserX : s.Phaser2X;
+      double& y = shooter == 2 ? s.PhaserY : s.Phaser2Y;
+      (shooter == 2 ? s.PhaserDir : s.Phaser2Dir) = c.dir;
+      const Element shot = shooter == 2 ? Element::Phaser : Element::Phaser2;
+      x = 200.5, y = 150.25;
+      for (int step = 1; step <= 4; ++step) {
+        shooter == 2 ? game.PhaserMove_Timer() : game.Phaser2Move_Timer();
+        EXPECT_NEAR(x, 200.5 + step * c.dx, 1e-9) << "shooter " << shooter << ", step " << step;
+        EXPECT_NEAR(y, 150.25 + step * c.dy, 1e-9) << "shooter " << shooter << ", step " << step;
+        EXPECT_DOUBLE_EQ(fake.Left(shot), x - 4);
+        EXPECT_DOUBLE_EQ(fake.Top(shot), y - 4);
+      }
+    }
+  }
+}
+
 TEST_F(ShotsTest, HitOnASphereChasingTheShooterTurnsItAndPushesIt) {
   s.SphereTarget = 2;
   Place(200, 50, 200, 250, 100, 100);

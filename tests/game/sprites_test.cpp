@@ -165,6 +165,40 @@ TEST_F(SpritesTest, MovesWithinTheSameWholeNumberShowNoWalkingPicture) {
   EXPECT_DOUBLE_EQ(s.LastPlayer1X, 199.4);
 }
 
+// A change of player 1's whole-number position on either axis alone is a
+// walking step; a move that keeps both whole numbers is not.
+TEST_F(SpritesTest, PlayerOneWalksWhenEitherWholeNumberChanges) {
+  struct Case {
+    const char* name;
+    double x, y;  // moved to, from (200.5, 50.5)
+    bool walks;
+  };
+  const Case cases[] = {
+      {"down alone", 200.5, 65.5, true},
+      {"up alone, across a whole number", 200.5, 49.9, true},
+      {"right alone", 215.5, 50.5, true},
+      {"left alone, across a whole number", 199.9, 50.5, true},
+      {"within both whole numbers", 200.9, 50.9, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    s.Player2X = 200, s.Player2Y = 250;
+    s.TargetX = 205, s.TargetY = 255;
+    fake.At(Element::Player2).tag = "x";
+    s.Player1Dir = 180;
+    s.Player1Frame = 0;
+    s.LastPlayer1X = 200.5, s.LastPlayer1Y = 50.5;
+    s.Player1X = c.x, s.Player1Y = c.y;
+    fake.ClearLog();
+    game.AnimatePlayers();
+    EXPECT_EQ(Logged("Picture Player1"),
+              (Lines{c.walks ? "Picture Player1 \\data\\playred1-030.bmp"
+                             : "Picture Player1 \\data\\playred030.bmp"}));
+    EXPECT_EQ(s.Player1Frame, c.walks ? 1 : 0);
+    EXPECT_EQ(s.LastPlayer1Y, c.walks ? c.y : 50.5);
+  }
+}
+
 TEST_F(SpritesTest, FirstAnimationOfTheFirstRoundShowsPlayerOneWalking) {
   s.Running = kFalse;
   NewGame(1);
