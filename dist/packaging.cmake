@@ -1,9 +1,8 @@
 # The Debian package: cmake --build build --target package writes
 # build/orbalon_<version>_<arch>.deb from the install rules (dist/), for the
 # DEB generator's prefix /usr. Its library dependencies come from
-# dpkg-shlibdeps; the soundfont the music is played with is added by hand,
-# and so are SDL2 and SDL2_mixer, which the game loads when its sound opens
-# rather than links (src/media/sdl_library.h).
+# dpkg-shlibdeps (the sound module's SDL2 and SDL2_mixer among them); the
+# soundfont the music is played with is added by hand.
 # cmake --build build --target package_source writes the source tarball.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME orbalon)
@@ -21,8 +20,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://orbalon.org/)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "timgm6mb-soundfont | fluid-soundfont-gm, libsdl2-mixer-2.0-0, libsdl2-2.0-0 (>= 2.0.16)")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "timgm6mb-soundfont | fluid-soundfont-gm")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 set(CPACK_SOURCE_GENERATOR TXZ)
 set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git" "/build[^/]*/")

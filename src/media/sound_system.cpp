@@ -24,7 +24,6 @@
 
 #include "media/asset_path.h"
 #include "media/asset_file.h"
-#include "media/sdl_library.h"
 #include "media/wave_header.h"
 
 namespace orbalon::media {
@@ -169,7 +168,7 @@ struct SoundSystem::Impl {
   bool begun = false;  // the opening has started, or is never to start; guarded by beginLock
   std::thread opener;
   std::once_flag openerJoined;
-  bool sdlLoaded = false;
+  bool sdlLoaded = false;  // the opening thread called into SDL
   bool deviceAtFirstUse = false;  // Opening::Later: the device opens in Ready()
   bool used = false;              // a call has waited for the opening
   std::vector<std::string> soundFontsToTry;
@@ -257,10 +256,6 @@ void SoundSystem::Impl::Open() {
     }
   }
   if (!mayOpenDevice) return;  // another system has the device
-  if (!LoadSdlMixer()) {
-    GiveUpDevice();
-    return;
-  }
   sdlLoaded = true;
 
   // SDL's own SIGINT and SIGTERM handlers would make the window ignore both.
@@ -440,9 +435,8 @@ SoundSystem::SoundSystem() : SoundSystem(DefaultSoundFonts()) {}
 // first sound: the window's first paint does not wait for SDL's audio
 // start-up (nor, with Opening::Later, share the processor with it), and
 // the first sound of a game does not wait for it either, as it has long
-// ended by the time the player clicks. The thread loads SDL and its mixer
-// (sdl_library.h). Which system gets the device is settled here, in the
-// order the systems are made.
+// ended by the time the player clicks. Which system gets the device is
+// settled here, in the order the systems are made.
 SoundSystem::SoundSystem(const std::vector<std::string>& soundFonts, Opening opening)
     : impl_(std::make_unique<Impl>()) {
   {

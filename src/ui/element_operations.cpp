@@ -158,12 +158,12 @@ void OrbalonWindow::PlayWave(const std::string& path, WaveMode mode) {
 
 std::string OrbalonWindow::SendMci(const std::string& command) {
   if (closed_) return std::string();
-  return mci_.SendMci(command);
+  return sound_.SendMci(command);
 }
 
 void OrbalonWindow::MciExecute(const std::string& command) {
   if (closed_) return;
-  mci_.Execute(command);
+  sound_.ExecuteMci(command);
 }
 
 std::uint32_t OrbalonWindow::TickCount() {

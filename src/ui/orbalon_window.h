@@ -18,9 +18,8 @@
 #include "game/platform.h"
 #include "game/random_source.h"
 #include "media/asset_path.h"
-#include "media/media_control.h"
 #include "media/picture_error.h"
-#include "media/sound_system.h"
+#include "media/sound_module.h"
 #include "ui/repaint_pacer.h"
 #include "ui/window_timers.h"
 
@@ -129,8 +128,7 @@ class OrbalonWindow : public QWidget, public Platform {
 
   std::string programDir_;
   // Opened once the window has first shown (the constructor).
-  media::SoundSystem sound_{media::DefaultSoundFonts(), media::SoundSystem::Opening::Later};
-  media::MediaControl mci_{sound_};
+  media::SoundModule sound_;
   DefaultRandom random_;
   Orbalon game_{*this};
 
