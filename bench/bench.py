@@ -104,8 +104,9 @@ def thread_times(pid):
 
 
 def is_audio_thread(name):
-    # SDL's device thread (SDLAudioP<n>) and any thread of FluidSynth's.
-    return name.startswith("SDLAudio") or name.lower().startswith("fluid")
+    # SDL's device thread (SDLAudioP<n>), its PulseAudio threads
+    # (PulseHotplug) and any thread of FluidSynth's or PulseAudio's.
+    return name.startswith(("SDLAudio", "Pulse")) or name.lower().startswith(("fluid", "pulse"))
 
 
 def status_field(pid, name):
@@ -221,42 +222,65 @@ def free_display(first):
     raise BenchError(f"no free X display from :{first} to :{first + 19}")
 
 
-class SessionBus:
-    """A private runtime folder (mode 0700) with a session bus in it, as a
-    desktop session has: dbus-daemon listening on $XDG_RUNTIME_DIR/bus.
-    stop() ends the bus and whatever it started, and removes the folder."""
+class Session:
+    """What a desktop session gives a program: a private runtime folder
+    (mode 0700) with a session bus in it (dbus-daemon listening on
+    $XDG_RUNTIME_DIR/bus) and, with `sound`, a sound server (PulseAudio on a
+    null sink, at $XDG_RUNTIME_DIR/pulse/native, its own files in the
+    folder). stop() ends them and whatever the bus started, and removes the
+    folder."""
 
-    def __init__(self, folder, env):
+    def __init__(self, folder, env, sound):
         self.folder = folder
+        self.procs = []
         os.mkdir(folder)
         os.chmod(folder, 0o700)
-        self.daemon = subprocess.Popen(
-            ["dbus-daemon", "--session", "--nofork", "--nopidfile",
-             f"--address=unix:path={folder}/bus", "--print-address=1"],
-            env=dict(env, XDG_RUNTIME_DIR=folder), stdout=subprocess.PIPE,
-            stderr=subprocess.DEVNULL, text=True, start_new_session=True)
-        ready, _, _ = select.select([self.daemon.stdout], [], [], 10)
-        self.address = self.daemon.stdout.readline().strip() if ready else ""
+        env = dict(env, XDG_RUNTIME_DIR=folder)
+        bus = self.spawn(["dbus-daemon", "--session", "--nofork", "--nopidfile",
+                          f"--address=unix:path={folder}/bus", "--print-address=1"],
+                         env, stdout=subprocess.PIPE)
+        ready, _, _ = select.select([bus.stdout], [], [], 10)
+        self.address = bus.stdout.readline().strip() if ready else ""
+        bus.stdout.close()
         if not self.address:
             self.stop()
             raise BenchError("dbus-daemon did not start")
+        if sound:
+            socket = os.path.join(folder, "pulse", "native")
+            server = self.spawn(
+                ["pulseaudio", "-n", "--daemonize=no", "--use-pid-file=no", "--exit-idle-time=-1",
+                 "--realtime=no", "--high-priority=no",
+                 "-L", "module-native-protocol-unix auth-anonymous=1",
+                 "-L", "module-null-sink sink_name=bench"],
+                dict(env, HOME=folder, DBUS_SESSION_BUS_ADDRESS=self.address))
+            if not Display.wait(lambda: os.path.exists(socket), 10, server):
+                self.stop()
+                raise BenchError("pulseaudio did not start")
+
+    def spawn(self, argv, env, stdout=subprocess.DEVNULL):
+        # In a process group of its own: services the bus starts share it.
+        proc = subprocess.Popen(argv, env=env, stdout=stdout, stderr=subprocess.DEVNULL,
+                                text=True, start_new_session=True)
+        self.procs.append(proc)
+        return proc
 
     def env(self):
         """What the measured program is given on top of the display's."""
         return {"XDG_RUNTIME_DIR": self.folder, "DBUS_SESSION_BUS_ADDRESS": self.address}
 
     def stop(self):
-        # Services the bus started share its process group.
-        try:
-            os.killpg(self.daemon.pid, signal.SIGTERM)
-        except ProcessLookupError:
-            pass
-        try:
-            self.daemon.wait(5)
-        except subprocess.TimeoutExpired:
-            os.killpg(self.daemon.pid, signal.SIGKILL)
-            self.daemon.wait()
-        self.daemon.stdout.close()
+        for proc in reversed(self.procs):
+            for sig in (signal.SIGTERM, signal.SIGKILL):
+                try:
+                    os.killpg(proc.pid, sig)
+                except ProcessLookupError:
+                    pass
+                try:
+                    proc.wait(5)
+                    break
+                except subprocess.TimeoutExpired:
+                    pass
+        self.procs = []
         shutil.rmtree(self.folder, ignore_errors=True)
 
 
@@ -486,20 +510,23 @@ class Bench:
         self.tmp = tempfile.mkdtemp(prefix="orbalon-bench-")
         # The programs get what a player's session gives them, and no
         # variable that tunes Qt, SDL or the game: what the caller's shell
-        # holds of them is left out, and each run brings its own bus and
-        # runtime folder (SessionBus). The one exception is the sound
-        # output: the virtual display has no sound device, so SDL writes
-        # the mixed sound to /dev/null through its disk driver, at the
-        # device's pace, for all three programs alike.
+        # holds of them is left out, and each run brings its own runtime
+        # folder, bus and sound server (Session). Without PulseAudio, SDL
+        # writes the mixed sound to /dev/null through its disk driver, at
+        # the device's pace, for all three programs alike: the one variable
+        # given then.
         env = {k: v for k, v in os.environ.items()
-               if not k.startswith(("QT_", "SDL_", "ORBALON_", "DBUS_", "XDG_RUNTIME_DIR",
-                                    "WAYLAND_", "SESSION_MANAGER", "DESKTOP_SESSION"))}
-        env.update(SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE="/dev/null")
+               if not k.startswith(("QT_", "SDL_", "PULSE_", "ORBALON_", "DBUS_",
+                                    "XDG_RUNTIME_DIR", "WAYLAND_", "SESSION_MANAGER",
+                                    "DESKTOP_SESSION"))}
+        self.sound = "pulseaudio" if shutil.which("pulseaudio") else "SDL's disk driver"
+        if self.sound != "pulseaudio":
+            env.update(SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE="/dev/null")
         self.base_env = env
         self.env = env
         self.display = None
         self.current = None
-        self.bus = None
+        self.session = None
         self.keep = set()
 
     def program(self, name):
@@ -513,9 +540,10 @@ class Bench:
         self.current = run
         ticks = os.path.join(self.tmp, f"{name}-{index}.ticks")
         shot = os.path.join(self.args.shots, f"{name}-{index}.png") if self.args.shots else None
-        self.bus = SessionBus(os.path.join(self.tmp, f"runtime-{name}-{index}"), self.env)
+        self.session = Session(os.path.join(self.tmp, f"runtime-{name}-{index}"), self.env,
+                               self.sound == "pulseaudio")
         try:
-            run.start(ticks, self.bus.env())
+            run.start(ticks, self.session.env())
             if idle_s > 0:
                 run.idle(idle_s)
             if play_s > 0:
@@ -525,8 +553,8 @@ class Bench:
         finally:
             run.close()
             self.current = None
-            self.bus.stop()
-            self.bus = None
+            self.session.stop()
+            self.session = None
             reap_orphans(self.keep)
         if play_s > 0:
             run.read_ticks(ticks)
@@ -550,7 +578,7 @@ class Bench:
         started = time.monotonic()
         load_before = os.getloadavg()
         log(f"bench: display :{number}, {a.rounds} runs of each program, "
-            f"{a.idle:g} s idle, {a.play:g} s play")
+            f"{a.idle:g} s idle, {a.play:g} s play, sound through {self.sound}")
         self.display.start()
         self.keep = {p.pid for p in self.display.procs}
 
@@ -580,7 +608,7 @@ class Bench:
             for name in PROGRAMS))
         load_after = os.getloadavg()
         report = make_report(results, (w, h), load_before, load_after,
-                             time.monotonic() - started, a)
+                             time.monotonic() - started, a, self.sound)
         print(report)
         if a.out:
             with open(a.out, "w") as f:
@@ -591,8 +619,8 @@ class Bench:
     def cleanup(self):
         if self.current is not None and self.current.pid is not None:
             stop(self.current.pid)
-        if self.bus is not None:
-            self.bus.stop()
+        if self.session is not None:
+            self.session.stop()
         if self.display is not None:
             self.display.close()
         shutil.rmtree(self.tmp, ignore_errors=True)
@@ -626,7 +654,7 @@ def ratio_text(r):
     return f"{r:.2f}×" if r is not None else "–"
 
 
-def make_report(results, size, load_before, load_after, elapsed, args):
+def make_report(results, size, load_before, load_after, elapsed, args, sound):
     def cpu_model():
         try:
             with open("/proc/cpuinfo") as f:
@@ -699,7 +727,7 @@ def make_report(results, size, load_before, load_after, elapsed, args):
     lines.append(f"Median of {args.rounds} runs of each program, alternating "
                  f"(first paint: of {args.rounds + args.starts} starts); "
                  f"{args.idle:g} s idle at the first screen, {args.play:g} s of play; "
-                 f"window {size[0]} × {size[1]}; ticks over {counts['rounds']} rounds: "
+                 f"window {size[0]} × {size[1]}; sound through {sound}; ticks over {counts['rounds']} rounds: "
                  f"{counts['gametimer_periods']} `GameTimer` periods, "
                  f"{counts['PhaserMove_periods']} and {counts['Phaser2Move_periods']} shot "
                  f"periods; {elapsed:.0f} s in all.")
