@@ -2,7 +2,7 @@
 // when the application quits: one line per tick, "<name> <ns> <interval>",
 // with the steady clock in nanoseconds (CLOCK_MONOTONIC, the clock of
 // Python's time.monotonic_ns()) and the interval the timer had when it
-// ticked. The benchmark's two programs share it, so both pay the same for
+// ticked. The benchmark's three programs share it, so all pay the same for
 // being watched.
 #pragma once
 
