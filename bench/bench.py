@@ -4,8 +4,8 @@ display.
 
 Started by bench/run.sh, which builds the programs first (bench/README.md
 tells the method). Each run starts a program through bench_window (which
-times its first painted pixels) with a session bus and a runtime folder of
-its own, leaves it at its first screen for the idle interval, then plays:
+times its first painted pixels) with a runtime folder, a session bus and a
+sound server of its own, leaves it at its first screen for the idle interval, then plays:
 New Game, the pointer moving over the field, a left click every half second
 and New Round every second. The music floor and the do-nothing window get
 the same input. Runs alternate (game, floor, window, game, ...); the table
