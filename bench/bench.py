@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
-"""Orbalon against a do-nothing Qt window, side by side on one virtual display.
+"""Orbalon beside the music floor and a do-nothing Qt window, on one virtual
+display.
 
-Started by bench/run.sh, which builds the programs first. Each run starts a
-program through bench_window (which times its first painted pixels),
-leaves it at its first screen for the idle interval, then plays: New Game,
-the pointer moving over the field, a left click every half second and New
-Round every second. The do-nothing window gets the same input. Runs of the
-two programs alternate (game, window, game, window, ...); the table gives the
-median of each figure over the runs.
+Started by bench/run.sh, which builds the programs first (bench/README.md
+tells the method). Each run starts a program through bench_window (which
+times its first painted pixels) with a runtime folder, a session bus and a
+sound server of its own, leaves it at its first screen for the idle interval, then plays:
+New Game, the pointer moving over the field, a left click every half second
+and New Round every second. The music floor and the do-nothing window get
+the same input. Runs alternate (game, floor, window, game, ...); the table
+gives the median of each figure over the runs.
 """
 
 import argparse
@@ -35,6 +37,10 @@ STEP_S = 0.1          # the pointer moves every 100 ms
 CLICK_EVERY = 5       # a left click every 500 ms
 NEW_ROUND_EVERY = 10  # New Round every second
 SETTLE_S = 1.0        # after the first paint, before the idle interval
+# After New Game, before the play interval: the piece's one-off load (and,
+# on the music floor, FluidSynth's OpenMP team loading the samples, some
+# 0.3 s of a core on 15 cores) is over by then.
+PLAY_SETTLE_S = 1.0
 
 CLK_TCK = os.sysconf("SC_CLK_TCK")
 
@@ -83,6 +89,24 @@ def thread_run_times(pid):
         except (FileNotFoundError, ProcessLookupError, IndexError, ValueError):
             pass
     return times
+
+
+def thread_times(pid):
+    """Like thread_run_times, with each thread's name: {tid: (name, s)}."""
+    times = {}
+    for tid, seconds in thread_run_times(pid).items():
+        try:
+            with open(f"/proc/{pid}/task/{tid}/comm") as f:
+                times[tid] = (f.read().strip(), seconds)
+        except (FileNotFoundError, ProcessLookupError):
+            pass
+    return times
+
+
+def is_audio_thread(name):
+    # SDL's device thread (SDLAudioP<n>), its PulseAudio threads
+    # (PulseHotplug) and any thread of FluidSynth's or PulseAudio's.
+    return name.startswith(("SDLAudio", "Pulse")) or name.lower().startswith(("fluid", "pulse"))
 
 
 def status_field(pid, name):
@@ -198,6 +222,84 @@ def free_display(first):
     raise BenchError(f"no free X display from :{first} to :{first + 19}")
 
 
+class Session:
+    """What a desktop session gives a program: a private runtime folder
+    (mode 0700) with a session bus in it (dbus-daemon listening on
+    $XDG_RUNTIME_DIR/bus) and, with `sound`, a sound server (PulseAudio on a
+    null sink, at $XDG_RUNTIME_DIR/pulse/native, its own files in the
+    folder). stop() ends them and whatever the bus started, and removes the
+    folder."""
+
+    def __init__(self, folder, env, sound):
+        self.folder = folder
+        self.procs = []
+        os.mkdir(folder)
+        os.chmod(folder, 0o700)
+        env = dict(env, XDG_RUNTIME_DIR=folder)
+        bus = self.spawn(["dbus-daemon", "--session", "--nofork", "--nopidfile",
+                          f"--address=unix:path={folder}/bus", "--print-address=1"],
+                         env, stdout=subprocess.PIPE)
+        ready, _, _ = select.select([bus.stdout], [], [], 10)
+        self.address = bus.stdout.readline().strip() if ready else ""
+        bus.stdout.close()
+        if not self.address:
+            self.stop()
+            raise BenchError("dbus-daemon did not start")
+        if sound:
+            socket = os.path.join(folder, "pulse", "native")
+            server = self.spawn(
+                ["pulseaudio", "-n", "--daemonize=no", "--use-pid-file=no", "--exit-idle-time=-1",
+                 "--realtime=no", "--high-priority=no",
+                 "-L", "module-native-protocol-unix auth-anonymous=1",
+                 "-L", "module-null-sink sink_name=bench"],
+                dict(env, HOME=folder, DBUS_SESSION_BUS_ADDRESS=self.address))
+            if not Display.wait(lambda: os.path.exists(socket), 10, server):
+                self.stop()
+                raise BenchError("pulseaudio did not start")
+
+    def spawn(self, argv, env, stdout=subprocess.DEVNULL):
+        # In a process group of its own: services the bus starts share it.
+        proc = subprocess.Popen(argv, env=env, stdout=stdout, stderr=subprocess.DEVNULL,
+                                text=True, start_new_session=True)
+        self.procs.append(proc)
+        return proc
+
+    def env(self):
+        """What the measured program is given on top of the display's."""
+        return {"XDG_RUNTIME_DIR": self.folder, "DBUS_SESSION_BUS_ADDRESS": self.address}
+
+    def stop(self):
+        for proc in reversed(self.procs):
+            for sig in (signal.SIGTERM, signal.SIGKILL):
+                try:
+                    os.killpg(proc.pid, sig)
+                except ProcessLookupError:
+                    pass
+                try:
+                    proc.wait(5)
+                    break
+                except subprocess.TimeoutExpired:
+                    pass
+        self.procs = []
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+
+def reap_orphans(keep):
+    """Waits for what ended among the processes we inherited as a subreaper
+    (pids other than `keep`), and stops those still running."""
+    me = os.getpid()
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit() or int(entry) in keep:
+            continue
+        try:
+            with open(f"/proc/{entry}/stat") as f:
+                ppid = int(f.read().rsplit(")", 1)[1].split()[1])
+        except (FileNotFoundError, ProcessLookupError, ValueError):
+            continue
+        if ppid == me:
+            stop(int(entry))
+
+
 class Run:
     """One program, started, left idle, played and closed."""
 
@@ -223,8 +325,8 @@ class Run:
         sy = self.size[1] / BASE_SIZE[1]
         return (self.origin[0] + round(point[0] * sx), self.origin[1] + round(point[1] * sy))
 
-    def start(self, ticks_file):
-        env = dict(self.bench.env, ORBALON_BENCH_TICKS=ticks_file)
+    def start(self, ticks_file, own_env):
+        env = dict(self.bench.env, ORBALON_BENCH_TICKS=ticks_file, **own_env)
         helper = subprocess.Popen([self.bench.program("bench_window"), "start", *self.argv],
                                   env=env, stdout=subprocess.PIPE, text=True)
         end = time.monotonic() + 25
@@ -279,7 +381,8 @@ class Run:
     def play(self, seconds, shot):
         fx, fy, fw, fh = FIELD
         self.xdotool("mousemove", *self.at(NEW_GAME), "click", "1")
-        c0, t0 = cpu_seconds(self.pid), time.monotonic()
+        time.sleep(PLAY_SETTLE_S)
+        r0, c0, t0 = thread_times(self.pid), cpu_seconds(self.pid), time.monotonic()
         self.play_from = time.monotonic_ns()
         step = 0
         while time.monotonic() - t0 < seconds:
@@ -299,9 +402,26 @@ class Run:
                     self.new_games += 1
             next_step = t0 + step * STEP_S
             time.sleep(max(0.0, next_step - time.monotonic()))
-        c1, t1 = cpu_seconds(self.pid), time.monotonic()
+        r1, c1, t1 = thread_times(self.pid), cpu_seconds(self.pid), time.monotonic()
         self.play_to = time.monotonic_ns()
-        self.figures["cpu_play"] = 100 * (c1 - c0) / (t1 - t0)
+        # Each thread's own run time (one that began in play counts from
+        # zero); utime + stime, in 10 ms steps but keeping the time of
+        # threads that ended, stand in for the sum when a thread ended.
+        span = t1 - t0
+        by_kind = {"event": 0.0, "audio": 0.0, "other": 0.0}
+        for tid, (name, seconds) in r1.items():
+            kind = "event" if int(tid) == self.pid else \
+                "audio" if is_audio_thread(name) else "other"
+            by_kind[kind] += seconds - r0.get(tid, (name, 0.0))[1]
+        total = sum(by_kind.values())
+        if not set(r0) <= set(r1) or (c1 - c0) - total > 2 / CLK_TCK:
+            log(f"  {self.name}: a thread ended in play; utime + stime counted")
+            by_kind["other"] += (c1 - c0) - total
+            total = c1 - c0
+        self.figures["cpu_play"] = 100 * total / span
+        for kind, seconds in by_kind.items():
+            self.figures["cpu_" + kind] = 100 * seconds / span
+        self.figures["thread_names"] = sorted({name for name, _ in r1.values()})
         self.figures["threads"] = int(status_field(self.pid, "Threads") or 0)
         self.figures["rss_mb"] = int(status_field(self.pid, "VmHWM") or 0) / 1024
         if shot:
@@ -338,46 +458,49 @@ class Run:
         self.pid = None
 
     def read_ticks(self, ticks_file):
-        t1, gt, cpu = [], [], []
+        ticks = {}
         try:
             with open(ticks_file) as f:
                 for line in f:
-                    name, ns, value = line.split()
-                    {"Timer1": t1, "GameTimer": gt, "cpu": cpu}[name].append((int(ns), int(value)))
+                    name, ns, interval = line.split()
+                    ticks.setdefault(name, []).append((int(ns), int(interval)))
         except FileNotFoundError:
             return
-
-        def cpu_share(lo, hi):
-            # From the first sample in the interval to the last one in it.
-            inside = [s for s in cpu if lo <= s[0] <= hi]
-            if len(inside) < 2 or inside[-1][0] - inside[0][0] < (hi - lo) / 2:
-                return None
-            (ta, ca), (tb, cb) = inside[0], inside[-1]
-            return 100 * (cb - ca) / (tb - ta)
-
-        if self.idle_from is not None:
-            self.figures["cpu_idle_clock"] = cpu_share(self.idle_from, self.idle_to)
-        # (In play the game's clock readings begin only after New Game's start
-        # sound, so this one covers less than the /proc figure; logged only.)
-        self.figures["cpu_play_clock"] = cpu_share(self.play_from, self.play_to)
         lo, hi = self.play_from, self.play_to
+        gt = ticks.get("GameTimer", [])
         # Timer1 counts from the first game tick on: New Game's start sound
         # holds the event thread (and every timer) before it.
         first_tick = next((ns for ns, _ in gt if ns >= lo), None)
         begin = first_tick if first_tick is not None and first_tick < hi else lo
-        in_play = [ns for ns, _ in t1 if begin <= ns <= hi]
+        in_play = [ns for ns, _ in ticks.get("Timer1", []) if begin <= ns <= hi]
         self.figures["timer1_per_s"] = len(in_play) / ((hi - begin) / 1e9) if in_play else None
-        # A period runs from one GameTimer tick to the next that the timer's
-        # 50 ms countdown brought (not the first tick of a round, 500 ms
-        # after its start).
-        periods = [(b[0] - a[0]) / 1e6 for a, b in zip(gt, gt[1:])
-                   if lo <= a[0] and b[0] <= hi and b[1] == 50]
-        self.figures["gametimer_median"] = statistics.median(periods) if periods else None
-        self.figures["gametimer_p95"] = percentile(periods, 95)
-        self.figures["gametimer_periods"] = len(periods)
+
+        def periods(name):
+            # From one tick to the next that came at the same interval (not
+            # the first tick of a round, 500 ms after its start), with that
+            # interval: (period ms, interval ms).
+            t = [tick for tick in ticks.get(name, []) if lo <= tick[0] <= hi]
+            return [((b[0] - a[0]) / 1e6, b[1]) for a, b in zip(t, t[1:]) if a[1] == b[1]]
+
+        game = [p for p, interval in periods("GameTimer") if interval == 50]
+        self.figures["gametimer_min"] = min(game) if game else None
+        self.figures["gametimer_median"] = statistics.median(game) if game else None
+        self.figures["gametimer_periods"] = len(game)
+        for name in ("PhaserMove", "Phaser2Move"):
+            shots = periods(name)
+            if shots:
+                # The shortest period and its margin over the interval.
+                self.figures[f"{name}_min"] = min(p for p, _ in shots)
+                self.figures[f"{name}_margin"] = min(p - interval for p, interval in shots)
+            self.figures[f"{name}_periods"] = len(shots)
         if self.is_game:
             self.figures["rounds"] = sum(1 for ns, iv in gt if lo <= ns <= hi and iv == 500)
             self.figures["new_games"] = 1 + self.new_games
+
+
+# The programs side by side, in the order their runs alternate.
+PROGRAMS = ("game", "floor", "window")
+TITLES = {"game": "game", "floor": "music floor", "window": "do-nothing window"}
 
 
 class Bench:
@@ -385,18 +508,26 @@ class Bench:
         self.args = args
         self.build = os.path.abspath(args.build)
         self.tmp = tempfile.mkdtemp(prefix="orbalon-bench-")
-        env = dict(os.environ)
-        for name in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "QT_SCALE_FACTOR",
-                     "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR"):
-            env.pop(name, None)
-        env.update(QT_QPA_PLATFORM="xcb", SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE="/dev/null")
-        runtime = os.path.join(self.tmp, "runtime")
-        os.mkdir(runtime, 0o700)
-        env["XDG_RUNTIME_DIR"] = runtime
+        # The programs get what a player's session gives them, and no
+        # variable that tunes Qt, SDL or the game: what the caller's shell
+        # holds of them is left out, and each run brings its own runtime
+        # folder, bus and sound server (Session). Without PulseAudio, SDL
+        # writes the mixed sound to /dev/null through its disk driver, at
+        # the device's pace, for all three programs alike: the one variable
+        # given then.
+        env = {k: v for k, v in os.environ.items()
+               if not k.startswith(("QT_", "SDL_", "PULSE_", "ORBALON_", "DBUS_",
+                                    "XDG_RUNTIME_DIR", "WAYLAND_", "SESSION_MANAGER",
+                                    "DESKTOP_SESSION"))}
+        self.sound = "pulseaudio" if shutil.which("pulseaudio") else "SDL's disk driver"
+        if self.sound != "pulseaudio":
+            env.update(SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE="/dev/null")
         self.base_env = env
         self.env = env
         self.display = None
         self.current = None
+        self.session = None
+        self.keep = set()
 
     def program(self, name):
         path = os.path.join(self.build, name)
@@ -409,8 +540,10 @@ class Bench:
         self.current = run
         ticks = os.path.join(self.tmp, f"{name}-{index}.ticks")
         shot = os.path.join(self.args.shots, f"{name}-{index}.png") if self.args.shots else None
+        self.session = Session(os.path.join(self.tmp, f"runtime-{name}-{index}"), self.env,
+                               self.sound == "pulseaudio")
         try:
-            run.start(ticks)
+            run.start(ticks, self.session.env())
             if idle_s > 0:
                 run.idle(idle_s)
             if play_s > 0:
@@ -420,16 +553,22 @@ class Bench:
         finally:
             run.close()
             self.current = None
+            self.session.stop()
+            self.session = None
+            reap_orphans(self.keep)
         if play_s > 0:
             run.read_ticks(ticks)
         return run
 
     def main(self):
         a = self.args
-        need_tools(["Xvfb", "openbox", "xdotool", "xprop", "import"])
-        game = [self.program("bench_orbalon")]
-        self.program("bench_idle_window")
-        self.program("bench_window")
+        need_tools(["Xvfb", "openbox", "xdotool", "xprop", "import", "dbus-daemon"])
+        music = os.path.join(self.build, "data", "music.mid")
+        if not os.path.isfile(music):
+            raise BenchError(f"{music} is missing: bench/run.sh builds it")
+        argvs = {"game": [self.program("bench_orbalon")]}
+        for tool in ("bench_idle_window", "bench_music_floor", "bench_window"):
+            self.program(tool)
         if a.shots:
             os.makedirs(a.shots, exist_ok=True)
         become_subreaper()
@@ -439,34 +578,37 @@ class Bench:
         started = time.monotonic()
         load_before = os.getloadavg()
         log(f"bench: display :{number}, {a.rounds} runs of each program, "
-            f"{a.idle:g} s idle, {a.play:g} s play")
+            f"{a.idle:g} s idle, {a.play:g} s play, sound through {self.sound}")
         self.display.start()
+        self.keep = {p.pid for p in self.display.procs}
 
         # A first start of each, not counted: warms the file cache, and the
-        # game's window gives the do-nothing window its size.
-        warm = self.one_run("warmup-game", game, 0, 0, 0)
+        # game's window gives the other two their size.
+        warm = self.one_run("warmup-game", argvs["game"], 0, 0, 0)
         w, h = warm.size
-        window = [self.program("bench_idle_window"), str(w), str(h)]
-        self.one_run("warmup-window", window, 0, 0, 0)
+        argvs["floor"] = [self.program("bench_music_floor"), str(w), str(h), music]
+        argvs["window"] = [self.program("bench_idle_window"), str(w), str(h)]
+        for name in ("floor", "window"):
+            self.one_run("warmup-" + name, argvs[name], 0, 0, 0)
 
-        results = {"game": [], "window": []}
+        results = {name: [] for name in PROGRAMS}
         for i in range(1, a.rounds + 1):
-            for name, argv in (("game", game), ("window", window)):
+            for name in PROGRAMS:
                 log(f"bench: run {i} of {a.rounds}: {name}")
-                run = self.one_run(name, argv, i, a.idle, a.play)
+                run = self.one_run(name, argvs[name], i, a.idle, a.play)
                 results[name].append(run.figures)
                 log("  " + ", ".join(f"{k} {fmt(v)}" for k, v in run.figures.items()))
         # More starts, for the first paint alone: it varies most.
         for i in range(1, a.starts + 1):
-            for name, argv in (("game", game), ("window", window)):
-                run = self.one_run(name, argv, a.rounds + i, 0, 0)
+            for name in PROGRAMS:
+                run = self.one_run(name, argvs[name], a.rounds + i, 0, 0)
                 results[name].append({"first_paint_ms": run.figures.get("first_paint_ms")})
         log("bench: first paint over all starts: " + "; ".join(
             f"{name} " + " ".join(fmt(f.get("first_paint_ms"), 1) for f in results[name])
-            for name in ("game", "window")))
+            for name in PROGRAMS))
         load_after = os.getloadavg()
         report = make_report(results, (w, h), load_before, load_after,
-                             time.monotonic() - started, a)
+                             time.monotonic() - started, a, self.sound)
         print(report)
         if a.out:
             with open(a.out, "w") as f:
@@ -477,6 +619,8 @@ class Bench:
     def cleanup(self):
         if self.current is not None and self.current.pid is not None:
             stop(self.current.pid)
+        if self.session is not None:
+            self.session.stop()
         if self.display is not None:
             self.display.close()
         shutil.rmtree(self.tmp, ignore_errors=True)
@@ -487,31 +631,30 @@ def fmt(v, digits=2):
         return "–"
     if isinstance(v, float):
         return f"{v:.{digits}f}"
+    if isinstance(v, list):
+        return " ".join(v)
     return str(v)
 
 
-def at_most(limit):
-    return lambda g, w, r: r <= limit
-
-
+# key, figure, unit, digits, goal: None or (against, most), "against" the
+# program whose figure the game's is divided by.
 ROWS = [
-    # key, figure, unit, digits, goal text, goal test on (game, window, ratio)
-    ("cpu_play", "CPU in play", "% of a core", 2, "≤ 4×", at_most(4)),
-    ("cpu_idle", "CPU idle at the title", "% of a core", 3, "≤ 1.1×", at_most(1.1)),
-    ("cpu_idle_clock", "CPU idle at the title, process's own clock", "% of a core", 3, "≤ 1.1×",
-     at_most(1.1)),
-    ("rss_mb", "peak RSS (VmHWM)", "MB", 1, "≤ 2×", at_most(2)),
-    ("first_paint_ms", "exec to first painted pixels", "ms", 1, "≤ 1.25×", at_most(1.25)),
-    ("timer1_per_s", "`Timer1` ticks in play", "per s", 1, "100 per s",
-     lambda g, w, r: abs(g - 100) <= 2),
-    ("gametimer_median", "`GameTimer` period in play, median", "ms", 1, "50 ms",
-     lambda g, w, r: abs(g - 50) <= 2.5),
-    ("gametimer_p95", "`GameTimer` period in play, p95", "ms", 1, "—", None),
-    ("threads", "threads at the end of play", "", 0, "—", None),
+    ("cpu_play", "CPU in play", "% of a core", 2, ("floor", 1.25)),
+    ("cpu_event", "… of it the event thread", "% of a core", 2, None),
+    ("cpu_audio", "… of it the audio threads", "% of a core", 2, None),
+    ("cpu_other", "… of it the other threads", "% of a core", 2, None),
+    ("cpu_idle", "CPU idle at the title", "% of a core", 3, ("window", 1.1)),
+    ("rss_mb", "peak RSS (VmHWM)", "MB", 1, ("floor", 1.0)),
+    ("first_paint_ms", "exec to first painted pixels", "ms", 1, ("window", 1.25)),
+    ("threads", "threads at the end of play", "", 0, None),
 ]
 
 
-def make_report(results, size, load_before, load_after, elapsed, args):
+def ratio_text(r):
+    return f"{r:.2f}×" if r is not None else "–"
+
+
+def make_report(results, size, load_before, load_after, elapsed, args, sound):
     def cpu_model():
         try:
             with open("/proc/cpuinfo") as f:
@@ -528,34 +671,76 @@ def make_report(results, size, load_before, load_after, elapsed, args):
                            capture_output=True, text=True)
         return r.stdout.strip() or "unknown"
 
-    lines = ["| figure | game | do-nothing window | ratio | goal | met |",
-             "|---|---|---|---|---|---|"]
-    for key, label, unit, digits, goal, test in ROWS:
-        g = median([f.get(key) for f in results["game"]])
-        w = median([f.get(key) for f in results["window"]])
-        ratio = g / w if g is not None and w else None
-        met = "—"
-        if test is not None and g is not None and w is not None and ratio is not None:
-            met = "yes" if test(g, w, ratio) else "**no**"
+    def med(name, key):
+        return median([f.get(key) for f in results[name]])
+
+    lines = ["| figure | game | music floor | do-nothing window | game ÷ floor | game ÷ window "
+             "| goal | met |",
+             "|---|---|---|---|---|---|---|---|"]
+    for key, label, unit, digits, goal in ROWS:
+        values = {name: med(name, key) for name in PROGRAMS}
+        g = values["game"]
+        ratios = {name: g / values[name] if g is not None and values[name] else None
+                  for name in ("floor", "window")}
+        goal_text = met = "—"
+        if goal is not None:
+            against, most = goal
+            goal_text = f"≤ {most:g}× {TITLES[against]}"
+            if ratios[against] is not None:
+                met = "met" if ratios[against] <= most else "**not met**"
         unit_text = f" ({unit})" if unit else ""
-        lines.append(f"| {label}{unit_text} | {fmt(g, digits)} | {fmt(w, digits)} | "
-                     f"{fmt(ratio, 2) + '×' if ratio is not None else '–'} | {goal} | {met} |")
+        lines.append(f"| {label}{unit_text} | " +
+                     " | ".join(fmt(values[n], digits) for n in PROGRAMS) +
+                     f" | {ratio_text(ratios['floor'])} | {ratio_text(ratios['window'])} "
+                     f"| {goal_text} | {met} |")
+
+    # The game's ticks in play, over all its runs.
+    game = results["game"][:args.rounds]
+
+    def over_runs(key, how):
+        values = [f.get(key) for f in game if f.get(key) is not None]
+        return how(values) if values else None
+
+    tick_rows = [
+        ("`GameTimer` period, shortest", over_runs("gametimer_min", min), "ms", 2,
+         lambda v: v >= 50.0, "≥ 50.0 ms"),
+        ("`GameTimer` period, median", over_runs("gametimer_median", statistics.median), "ms", 2,
+         None, "—"),
+    ]
+    for name in ("PhaserMove", "Phaser2Move"):
+        tick_rows.append((f"`{name}` period, shortest", over_runs(f"{name}_min", min), "ms", 2,
+                          None, "—"))
+        margin = over_runs(f"{name}_margin", min)
+        tick_rows.append((f"`{name}` period less its interval, least", margin, "ms", 2,
+                          lambda v: v >= 0, "≥ 0 ms"))
+    tick_rows.append(("`Timer1` ticks", over_runs("timer1_per_s", statistics.median), "per s", 1,
+                      lambda v: abs(v - 100) <= 1, "100 per s"))
+    lines += ["", "| the game's ticks in play | value | goal | met |", "|---|---|---|---|"]
+    for label, value, unit, digits, test, goal_text in tick_rows:
+        met = "—" if test is None or value is None else ("met" if test(value) else "**not met**")
+        lines.append(f"| {label} ({unit}) | {fmt(value, digits)} | {goal_text} | {met} |")
+    counts = {key: sum(f.get(key) or 0 for f in game)
+              for key in ("gametimer_periods", "PhaserMove_periods", "Phaser2Move_periods",
+                          "rounds")}
+
     lines.append("")
     lines.append(f"Median of {args.rounds} runs of each program, alternating "
                  f"(first paint: of {args.rounds + args.starts} starts); "
                  f"{args.idle:g} s idle at the first screen, {args.play:g} s of play; "
-                 f"window {size[0]} × {size[1]}; {elapsed:.0f} s in all.")
+                 f"window {size[0]} × {size[1]}; sound through {sound}; ticks over {counts['rounds']} rounds: "
+                 f"{counts['gametimer_periods']} `GameTimer` periods, "
+                 f"{counts['PhaserMove_periods']} and {counts['Phaser2Move_periods']} shot "
+                 f"periods; {elapsed:.0f} s in all.")
     lines.append(f"Machine: {cpu_model()}, nproc {os.cpu_count()}; load average "
                  f"{load_before[0]:.1f} before, {load_after[0]:.1f} after; "
                  f"commit {commit()}; {time.strftime('%Y-%m-%d %H:%M UTC', time.gmtime())}.")
     lines.append("")
-    lines.append("Each run (game, then do-nothing window): "
-                 + "; ".join(
-                     f"{name} {i + 1}: play {fmt(f.get('cpu_play'))} %, idle {fmt(f.get('cpu_idle'))} % "
-                     f"({fmt(f.get('cpu_idle_clock'), 3)} %), "
-                     f"{fmt(f.get('rss_mb'), 1)} MB, {fmt(f.get('first_paint_ms'), 1)} ms"
-                     for i in range(args.rounds) for name in ("game", "window")
-                     for f in [results[name][i]]) + ".")
+    lines.append("Each run: " + "; ".join(
+        f"{name} {i + 1}: play {fmt(f.get('cpu_play'))} % (event {fmt(f.get('cpu_event'))}, "
+        f"audio {fmt(f.get('cpu_audio'))}), idle {fmt(f.get('cpu_idle'), 3)} %, "
+        f"{fmt(f.get('rss_mb'), 1)} MB, {fmt(f.get('first_paint_ms'), 1)} ms"
+        for i in range(args.rounds) for name in PROGRAMS
+        for f in [results[name][i]]) + ".")
     return "\n".join(lines)
 
 

@@ -4,13 +4,11 @@
 #include <QEvent>
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 
 namespace orbalon::bench {
 
 TickRecorder::TickRecorder() : path_(qEnvironmentVariable("ORBALON_BENCH_TICKS")) {
   ticks_.reserve(1 << 16);
-  cpu_.reserve(1 << 12);
   if (!path_.isEmpty())
     connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
             [this] { Write(); });
@@ -31,11 +29,6 @@ void TickRecorder::Note(int watch) {
   const auto now = std::chrono::steady_clock::now().time_since_epoch();
   const std::int64_t ns = std::chrono::duration_cast<std::chrono::nanoseconds>(now).count();
   ticks_.push_back({ns, watch, watched_[watch].first->interval()});
-  if (watch == 0 && firstTimerTicks_++ % 10 == 0) {
-    timespec cpu;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
-    cpu_.emplace_back(ns, std::int64_t{cpu.tv_sec} * 1000000000 + cpu.tv_nsec);
-  }
 }
 
 bool TickRecorder::eventFilter(QObject* watched, QEvent* event) {
@@ -54,8 +47,6 @@ void TickRecorder::Write() const {
   for (const Tick& t : ticks_)
     std::fprintf(f, "%s %lld %d\n", watched_[t.watch].second.c_str(),
                  static_cast<long long>(t.ns), t.interval);
-  for (const auto& [ns, cpu] : cpu_)
-    std::fprintf(f, "cpu %lld %lld\n", static_cast<long long>(ns), static_cast<long long>(cpu));
   std::fclose(f);
 }
 

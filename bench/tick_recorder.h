@@ -2,13 +2,8 @@
 // when the application quits: one line per tick, "<name> <ns> <interval>",
 // with the steady clock in nanoseconds (CLOCK_MONOTONIC, the clock of
 // Python's time.monotonic_ns()) and the interval the timer had when it
-// ticked. The benchmark's two programs share it, so both pay the same for
+// ticked. The benchmark's three programs share it, so all pay the same for
 // being watched.
-//
-// Every tenth tick of the first timer watched also notes the process's CPU
-// time (all its threads, also those that have ended, in nanoseconds) as a
-// line "cpu <ns> <cpu ns>": a finer figure than the 10 ms steps of
-// /proc/PID/stat.
 #pragma once
 
 #include <QObject>
@@ -49,8 +44,6 @@ class TickRecorder : public QObject {
   QString path_;
   std::vector<std::pair<QTimer*, std::string>> watched_;
   std::vector<Tick> ticks_;
-  std::vector<std::pair<std::int64_t, std::int64_t>> cpu_;
-  long firstTimerTicks_ = 0;
 };
 
 }  // namespace orbalon::bench

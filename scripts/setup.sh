@@ -26,6 +26,7 @@ test_packages=(
   appstream desktop-file-utils        # checking the desktop entry and the AppStream metainfo
   libx11-dev libxfixes-dev            # reading the pointer image back from the X server
   python3                             # the benchmark's driver (bench/run.sh)
+  dbus-daemon pulseaudio              # a session bus and a sound server of its own for each benchmark run
 )
 
 case "${1:-}" in
