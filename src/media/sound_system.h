@@ -52,9 +52,9 @@ class SoundSystem {
   // Asynchronous: returns at once, several sounds may sound together.
   // Synchronous: returns when the sound has ended, bounded by its length
   // plus a small margin.
-  // A wave is read and decoded once and kept; each play checks the file
-  // (its identity, size and times) and reads it afresh when it has
-  // changed, so a play sounds exactly as one from a fresh load would.
+  // A wave is read and decoded once and kept in the asset store (for as
+  // long as its file is unchanged), so a play sounds exactly as one from a
+  // fresh load would.
   // Anything but a regular file is silence, and never waited on.
   void PlayWave(const std::string& path, bool synchronous);
 
