@@ -48,6 +48,7 @@ struct Mode {
   bool watch;
 };
 const Mode kModes[] = {{"watched", true}, {"stamped", false}};
+void PrintTo(const Mode& mode, std::ostream* out) { *out << mode.name; }
 
 // A program directory whose folder is "data", asked for as "\data\" and as
 // "\Data\".

@@ -73,6 +73,7 @@ struct Mode {
   bool watch;
 };
 const Mode kModes[] = {{"watched", true}, {"stamped", false}};
+void PrintTo(const Mode& mode, std::ostream* out) { *out << mode.name; }
 
 media::AssetStoreOptions Options(const Mode& mode, std::int64_t settle = 0) {
   return {.watch = mode.watch, .settleNanoseconds = settle};
