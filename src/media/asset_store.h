@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -86,7 +87,8 @@ class AssetStore {
   };
 
   void TakeEvents();
-  bool Watch(const std::filesystem::path& resolved, const std::vector<std::filesystem::path>& searched);
+  bool Watch(const std::filesystem::path& resolved,
+             const std::vector<std::filesystem::path>& searched);
   bool Unchanged(const Kept& kept) const;
 
   const std::string programDir_;

@@ -53,7 +53,8 @@ bool IsSoundFont(const std::string& path) {
 using ChunkRef = std::shared_ptr<Mix_Chunk>;
 
 // Decodes a wave file as read; null when it is not a playable sound.
-std::shared_ptr<void> DecodeWave(const std::string&, AssetFile& file, const std::shared_ptr<void>&) {
+std::shared_ptr<void> DecodeWave(const std::string&, AssetFile& file,
+                                 const std::shared_ptr<void>&) {
   std::string& bytes = file.bytes;
   if (file.outcome != AssetFile::Outcome::Read || bytes.empty() ||
       bytes.size() > static_cast<std::size_t>(INT_MAX))

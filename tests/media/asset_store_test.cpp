@@ -28,7 +28,8 @@ struct Seen {
   bool operator==(const Seen&) const = default;
 };
 
-std::shared_ptr<void> See(const std::string& resolved, AssetFile& file, const std::shared_ptr<void>&) {
+std::shared_ptr<void> See(const std::string& resolved, AssetFile& file,
+                          const std::shared_ptr<void>&) {
   return std::make_shared<Seen>(Seen{resolved, file.outcome, file.bytes});
 }
 
@@ -209,7 +210,8 @@ TEST_P(AssetStoreTest, EveryChangeGivesWhatAFreshReadGives) {
          WriteBytes(file, "linked");
          fs::create_hard_link(file, dir_ / "second-name.bmp");
        }},
-      {"written to by its other name", [&] { WriteBytes(dir_ / "second-name.bmp", "by the other"); }},
+      {"written to by its other name",
+       [&] { WriteBytes(dir_ / "second-name.bmp", "by the other"); }},
       {"replaced by a dangling link",
        [&] {
          fs::remove(file);
