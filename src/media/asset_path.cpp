@@ -112,8 +112,4 @@ fs::path ResolveAssetPath(const std::string& path, const std::string& programDir
   return result;
 }
 
-fs::path ResolveAssetPath(const std::string& path) {
-  return ResolveAssetPath(path, ProgramDir());
-}
-
 }  // namespace orbalon::media

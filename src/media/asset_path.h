@@ -24,7 +24,5 @@ std::string ProgramDir();
 // looked for without regard to case (not there as written), as written.
 std::filesystem::path ResolveAssetPath(const std::string& path, const std::string& programDir,
                                        std::vector<std::filesystem::path>* searched = nullptr);
-// The same with ProgramDir().
-std::filesystem::path ResolveAssetPath(const std::string& path);
 
 }  // namespace orbalon::media
