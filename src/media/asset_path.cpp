@@ -1,7 +1,6 @@
 #include "media/asset_path.h"
 
 #include <algorithm>
-#include <mutex>
 #include <system_error>
 #include <vector>
 
@@ -79,8 +78,8 @@ std::vector<std::string> SplitComponents(const std::string& relative) {
 
 }  // namespace
 
-fs::path ResolveAssetPath(const std::string& path,
-                          const std::string& programDir) {
+fs::path ResolveAssetPath(const std::string& path, const std::string& programDir,
+                          std::vector<fs::path>* searched) {
   std::string base;
   std::string relative = path;
   const bool insideProgramDir =
@@ -100,6 +99,7 @@ fs::path ResolveAssetPath(const std::string& path,
   for (const std::string& part : SplitComponents(relative)) {
     fs::path candidate = result / part;
     if (searching && part != "." && part != ".." && !Exists(candidate)) {
+      if (searched) searched->push_back(candidate);
       std::string match = FindIgnoringCase(result, part);
       if (match.empty()) {
         searching = false;
@@ -110,76 +110,6 @@ fs::path ResolveAssetPath(const std::string& path,
     result = candidate;
   }
   return result;
-}
-
-fs::path ResolveAssetPath(const std::string& path) {
-  return ResolveAssetPath(path, ProgramDir());
-}
-
-fs::path AssetPathCache::Resolve(const std::string& path, const std::string& programDir) {
-  return Resolve(path, programDir, nullptr);
-}
-
-fs::path AssetPathCache::Resolve(const std::string& path, const std::string& programDir,
-                                 std::optional<FileStamp>& stamp) {
-  stamp.reset();
-  return Resolve(path, programDir, &stamp);
-}
-
-fs::path AssetPathCache::Resolve(const std::string& path, const std::string& programDir,
-                                 std::optional<FileStamp>* stamp) {
-  std::string key = programDir;
-  key += '\0';
-  key += path;
-  std::lock_guard lock(mutex_);
-  if (auto it = findings_.find(key); it != findings_.end()) {
-    const Finding& finding = it->second;
-    if (finding.found) {
-      // What can be stat()ed exists; a dangling link exists too, as written.
-      if (stamp) *stamp = StampOf(finding.resolved.c_str());
-      if ((stamp && *stamp) || Exists(finding.resolved)) return finding.resolved;
-    } else if (StampOf(finding.lastFolder.string()) == finding.lastFolderStamp) {
-      return finding.resolved;
-    }
-    findings_.erase(it);
-  }
-  ++lookups_;
-  const std::int64_t startedAt = RealTimeNow();
-  Finding finding;
-  finding.resolved = ResolveAssetPath(path, programDir);
-  finding.found = Exists(finding.resolved);
-  if (!finding.found) {
-    // The lookup ended in the deepest folder on the way that exists: what
-    // is not in it now is not found again until its entries change.
-    fs::path folder = finding.resolved.parent_path();
-    while (!folder.empty() && !Exists(folder) && folder != folder.parent_path()) {
-      folder = folder.parent_path();
-    }
-    if (folder.empty()) folder = ".";
-    const std::optional<FileStamp> stamp = StampOf(folder.string());
-    if (!stamp || !SettledBefore(*stamp, startedAt, settleNanoseconds_)) return finding.resolved;
-    finding.lastFolder = folder;
-    finding.lastFolderStamp = *stamp;
-  }
-  if (findings_.size() >= kMostPaths) findings_.clear();
-  const fs::path resolved = finding.resolved;
-  findings_.emplace(std::move(key), std::move(finding));
-  return resolved;
-}
-
-AssetPathCache& SharedAssetPaths() {
-  static AssetPathCache paths;
-  return paths;
-}
-
-std::size_t AssetPathCache::Lookups() const {
-  std::lock_guard lock(mutex_);
-  return lookups_;
-}
-
-std::size_t AssetPathCache::Size() const {
-  std::lock_guard lock(mutex_);
-  return findings_.size();
 }
 
 }  // namespace orbalon::media

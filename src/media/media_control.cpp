@@ -9,9 +9,8 @@
 #include <memory>
 #include <optional>
 
-#include "media/asset_path.h"
+#include "media/asset_store.h"
 #include "media/midi_file.h"
-#include "media/asset_file.h"
 #include "media/sound_system.h"
 #include "media/soundfont_subset.h"
 #include "media/synth_threads.h"
@@ -114,11 +113,9 @@ int MediaControl::Impl::Open(const std::string& arguments) {
 
   // Read whole, and only when it is a regular file: a named pipe in its
   // place must not hold the game.
-  AssetFile file = ReadAssetFile(ResolveAssetPath(path));
-  if (file.outcome != AssetFile::Outcome::Read || !IsStandardMidi(file.bytes))
-    return kMciCannotOpenFile;
   Piece piece;
-  piece.bytes = std::make_shared<const std::string>(std::move(file.bytes));
+  piece.bytes = sound.Assets().Bytes(path);
+  if (piece.bytes == nullptr || !IsStandardMidi(*piece.bytes)) return kMciCannotOpenFile;
   piece.music = LoadMidi(*piece.bytes, sound.SoundFont(), piece.font);
   if (piece.music == nullptr) return kMciNoDevice;  // no soundfont or synthesizer
   open.emplace(alias, std::move(piece));

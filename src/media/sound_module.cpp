@@ -11,7 +11,8 @@
 
 namespace orbalon::media {
 
-SoundModule::SoundModule(std::string directory) : directory_(std::move(directory)) {}
+SoundModule::SoundModule(std::string directory, AssetStore& assets)
+    : directory_(std::move(directory)), assets_(assets) {}
 
 SoundModule::~SoundModule() {
   if (loader_.joinable()) loader_.join();
@@ -27,9 +28,9 @@ void SoundModule::BeginOpening() {
   const auto load = [this, file] {
     void* module = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (module == nullptr) return;
-    using Entry = Sound* (*)();
+    using Entry = Sound* (*)(AssetStore*);
     auto open = reinterpret_cast<Entry>(dlsym(module, kSoundModuleEntry));
-    if (open != nullptr) sound_.reset(open());
+    if (open != nullptr) sound_.reset(open(&assets_));
   };
   // The thread takes no signals, nor do the threads the module starts from
   // it: they are the game's thread's to handle.

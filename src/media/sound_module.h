@@ -11,13 +11,15 @@
 #include <string>
 #include <thread>
 
+#include "media/asset_store.h"
 #include "media/sound.h"
 
 namespace orbalon::media {
 
 // The module's file, relative to the program's folder, and the name of its
-// entry point, a function `Sound* OrbalonOpenSound()` whose result the
-// caller owns.
+// entry point, `Sound* OrbalonOpenSound(AssetStore*)`: the caller owns the
+// result, which reads its waves and music through the store given (the
+// module's own copy of the store's code, on the program's one store).
 inline constexpr const char* kSoundModuleFile = "sound/liborbalon-sound.so";
 inline constexpr const char* kSoundModuleEntry = "OrbalonOpenSound";
 
@@ -28,7 +30,7 @@ class SoundModule final : public Sound {
  public:
   // Nothing is loaded yet. `directory` holds the module: ProgramDir() by
   // default.
-  explicit SoundModule(std::string directory = {});
+  explicit SoundModule(std::string directory = {}, AssetStore& assets = SharedAssets());
   ~SoundModule() override;
   SoundModule(const SoundModule&) = delete;
   SoundModule& operator=(const SoundModule&) = delete;
@@ -48,6 +50,7 @@ class SoundModule final : public Sound {
   Sound* Ready();
 
   std::string directory_;
+  AssetStore& assets_;
   bool begun_ = false;
   std::thread loader_;
   std::unique_ptr<Sound> sound_;  // made by the loader

@@ -1,5 +1,6 @@
 // The sound module's one entry point (sound_module.h): the sound system and
-// its media-control commands, made on the loading thread.
+// its media-control commands, made on the loading thread, reading their
+// files through the program's own asset store.
 #include "media/media_control.h"
 #include "media/sound.h"
 #include "media/sound_system.h"
@@ -12,7 +13,10 @@ class ModuleSound final : public Sound {
   // SDL and the soundfont are readied on a thread of the sound system's
   // own; the device opens at the first sound, so no audio thread wakes
   // while the game sits at its title.
-  ModuleSound() { system_.BeginOpening(); }
+  explicit ModuleSound(AssetStore& assets)
+      : system_(DefaultSoundFonts(), SoundSystem::Opening::Later, assets) {
+    system_.BeginOpening();
+  }
 
   void PlayWave(const std::string& path, bool synchronous) override {
     system_.PlayWave(path, synchronous);
@@ -22,13 +26,14 @@ class ModuleSound final : public Sound {
   void SilenceAll() override { system_.SilenceAll(); }
 
  private:
-  SoundSystem system_{DefaultSoundFonts(), SoundSystem::Opening::Later};
+  SoundSystem system_;
   MediaControl control_{system_};
 };
 
 }  // namespace
 }  // namespace orbalon::media
 
-extern "C" __attribute__((visibility("default"))) orbalon::media::Sound* OrbalonOpenSound() {
-  return new orbalon::media::ModuleSound();
+extern "C" __attribute__((visibility("default"))) orbalon::media::Sound* OrbalonOpenSound(
+    orbalon::media::AssetStore* assets) {
+  return new orbalon::media::ModuleSound(*assets);
 }

@@ -13,17 +13,15 @@
 #include <condition_variable>
 #include <cstring>
 #include <ctime>
-#include <map>
 #include <memory>
 #include <new>
 #include <mutex>
-#include <optional>
 #include <system_error>
 #include <thread>
 #include <vector>
 
-#include "media/asset_path.h"
 #include "media/asset_file.h"
+#include "media/asset_store.h"
 #include "media/wave_header.h"
 
 namespace orbalon::media {
@@ -41,8 +39,6 @@ constexpr int kMusicVolume = MIX_MAX_VOLUME * 3 / 8;
 constexpr int kMostChannels = 128;
 // How long a synchronous sound may run past its length before it is cut off.
 constexpr auto kSynchronousMargin = std::chrono::milliseconds(250);
-// The game plays six waves; room for many more, and no growth past it.
-constexpr std::size_t kMostKeptWaves = 32;
 
 bool IsSoundFont(const std::string& path) {
   const AssetFile file = ReadAssetFile(path, 12);
@@ -51,12 +47,17 @@ bool IsSoundFont(const std::string& path) {
          std::memcmp(file.bytes.data() + 8, "sfbk", 4) == 0;
 }
 
-// A decoded wave. The last reference frees it, always on the game's thread.
+// A decoded wave: kept in the asset store for the system that decoded it,
+// and held by its channel while it sounds.
 using ChunkRef = std::shared_ptr<Mix_Chunk>;
 
-// Decodes a wave file held in memory; null when it is not a playable sound.
-ChunkRef DecodeWave(std::string& bytes) {
-  if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX)) return nullptr;
+// Decodes a wave file as read; null when it is not a playable sound.
+std::shared_ptr<void> DecodeWave(const std::string&, AssetFile& file,
+                                 const std::shared_ptr<void>&) {
+  std::string& bytes = file.bytes;
+  if (file.outcome != AssetFile::Outcome::Read || bytes.empty() ||
+      bytes.size() > static_cast<std::size_t>(INT_MAX))
+    return nullptr;
   CutChunksToTheirBytes(bytes);
   SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (source == nullptr) return nullptr;
@@ -147,14 +148,9 @@ std::vector<std::string> DefaultSoundFonts() {
 }
 
 struct SoundSystem::Impl {
-  // A wave as it was decoded, with the state of its file then.
-  struct KeptWave {
-    FileStamp stamp;
-    bool settled = false;  // the file had kept still long enough before it was read
-    ChunkRef chunk;        // null when the file is not a playable sound
-    std::uint64_t lastUse = 0;
-  };
+  explicit Impl(AssetStore& store) : assets(store) {}
 
+  AssetStore& assets;
   // Written by the opening, read only after Ready().
   bool sdlAudio = false;
   bool device = false;
@@ -175,9 +171,6 @@ struct SoundSystem::Impl {
   bool mayOpenDevice = false;
 
   ChunkBook book;
-  std::map<std::string, KeptWave> waves;  // by resolved path
-  std::uint64_t uses = 0;
-  std::string programDir;  // found at the first play
 
   bool Begin();
   void BeginOnThread();
@@ -189,7 +182,6 @@ struct SoundSystem::Impl {
   void Close();
   void FreeFinished();
   int ClaimChannel(const ChunkRef& chunk);
-  ChunkRef Wave(const std::string& file, std::optional<FileStamp> now);
   void Play(const std::string& path, bool synchronous);
 };
 
@@ -314,7 +306,7 @@ void SoundSystem::Impl::Close() {
     activeBook = nullptr;
     for (ChunkRef& chunk : book.playing) chunk = nullptr;
     book.finished.clear();
-    waves.clear();
+    assets.Forget(this);  // decoded for this device
     device = false;
   }
   if (sdlAudio) {
@@ -352,52 +344,9 @@ int SoundSystem::Impl::ClaimChannel(const ChunkRef& chunk) {
   }
 }
 
-// The decoded wave of `file` as a fresh load would give it now; null when
-// there is nothing to play. `now` is the file's stamp when the path's check
-// has just taken it, and empty when it is still to be looked at. A kept
-// wave whose file is unchanged costs that one stat and no read.
-ChunkRef SoundSystem::Impl::Wave(const std::string& file, std::optional<FileStamp> now) {
-  auto kept = waves.find(file);
-  if (!now) now = StampOf(file);
-  if (now && kept != waves.end() && kept->second.settled && kept->second.stamp == *now) {
-    kept->second.lastUse = ++uses;
-    return kept->second.chunk;
-  }
-
-  AssetFile contents;
-  if (now) contents = ReadAssetFile(file);
-  if (contents.outcome != AssetFile::Outcome::Read) {
-    // Gone, or not a regular file: silence, and nothing kept. A chunk of
-    // the old file that still sounds is held by its channel.
-    if (kept != waves.end()) waves.erase(kept);
-    return nullptr;
-  }
-  if (kept == waves.end()) {
-    if (waves.size() >= kMostKeptWaves) {
-      waves.erase(std::min_element(waves.begin(), waves.end(), [](const auto& a, const auto& b) {
-        return a.second.lastUse < b.second.lastUse;
-      }));
-    }
-    kept = waves.emplace(file, KeptWave{}).first;
-  }
-  KeptWave& wave = kept->second;
-  wave.stamp = contents.stamp;
-  // A file changed just before it was read may change again without a new
-  // stamp; it is read again at its next play until it has kept still.
-  wave.settled = SettledBefore(contents.stamp, contents.openedAt);
-  wave.chunk = DecodeWave(contents.bytes);
-  wave.lastUse = ++uses;
-  return wave.chunk;
-}
-
 void SoundSystem::Impl::Play(const std::string& path, bool synchronous) {
   FreeFinished();
-  if (programDir.empty()) programDir = ProgramDir();
-  // The path's check of a file found before is the look at it that tells
-  // whether the kept wave is still the file's.
-  std::optional<FileStamp> stamp;
-  const std::string file = SharedAssetPaths().Resolve(path, programDir, stamp).string();
-  const ChunkRef chunk = Wave(file, stamp);
+  const ChunkRef chunk = assets.Get<Mix_Chunk>(path, DecodeWave, this);
   if (chunk == nullptr) return;
 
   const int channel = ClaimChannel(chunk);
@@ -437,8 +386,9 @@ SoundSystem::SoundSystem() : SoundSystem(DefaultSoundFonts()) {}
 // the first sound of a game does not wait for it either, as it has long
 // ended by the time the player clicks. Which system gets the device is
 // settled here, in the order the systems are made.
-SoundSystem::SoundSystem(const std::vector<std::string>& soundFonts, Opening opening)
-    : impl_(std::make_unique<Impl>()) {
+SoundSystem::SoundSystem(const std::vector<std::string>& soundFonts, Opening opening,
+                         AssetStore& assets)
+    : impl_(std::make_unique<Impl>(assets)) {
   {
     std::lock_guard<std::mutex> guard(deviceLock);
     if (deviceOwner == nullptr) {
@@ -459,6 +409,8 @@ bool SoundSystem::HasDevice() const {
   impl_->Ready();
   return impl_->device;
 }
+
+AssetStore& SoundSystem::Assets() const { return impl_->assets; }
 
 const std::string& SoundSystem::SoundFont() const {
   impl_->Ready();

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "media/asset_store.h"
+
 namespace orbalon::media {
 
 // The General MIDI soundfonts looked for, in order of preference.
@@ -31,9 +33,10 @@ class SoundSystem {
   // is silent, without a soundfont its music is.
   // Only one SoundSystem has the device at a time: while one is open, a
   // second one made is silent.
+  // The waves and the music's files come from `assets`.
   SoundSystem();
   explicit SoundSystem(const std::vector<std::string>& soundFonts,
-                       Opening opening = Opening::Now);
+                       Opening opening = Opening::Now, AssetStore& assets = SharedAssets());
   ~SoundSystem();
   SoundSystem(const SoundSystem&) = delete;
   SoundSystem& operator=(const SoundSystem&) = delete;
@@ -47,14 +50,16 @@ class SoundSystem {
   bool HasDevice() const;
   // The soundfont in use for MIDI, empty when none was found.
   const std::string& SoundFont() const;
+  // Where the waves and the music's files are read.
+  AssetStore& Assets() const;
 
   // Plays the wave file at the full path (ProgramDir and a relative path).
   // Asynchronous: returns at once, several sounds may sound together.
   // Synchronous: returns when the sound has ended, bounded by its length
   // plus a small margin.
-  // A wave is read and decoded once and kept; each play checks the file
-  // (its identity, size and times) and reads it afresh when it has
-  // changed, so a play sounds exactly as one from a fresh load would.
+  // A wave is read and decoded once and kept in the asset store (for as
+  // long as its file is unchanged), so a play sounds exactly as one from a
+  // fresh load would.
   // Anything but a regular file is silence, and never waited on.
   void PlayWave(const std::string& path, bool synchronous);
 

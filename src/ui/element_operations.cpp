@@ -6,7 +6,6 @@
 #include <chrono>
 #include <cmath>
 
-#include "media/asset_path.h"
 #include "ui/config_box.h"
 #include "ui/image_element.h"
 #include "ui/label_element.h"
@@ -65,7 +64,7 @@ bool OrbalonWindow::IsVisible(Element element) const {
 
 void OrbalonWindow::SetPicture(Element element, const std::string& relativePath) {
   if (closed_) return;
-  const QImage picture = LoadPicture(programDir_, relativePath);
+  const QImage picture = LoadPicture(programDir_ + relativePath);
   // On a screen with more pixels than units: the sharper rendition too.
   const QImage rendition = ShowsRenditions(devicePixelRatioF())
                                ? LoadRendition(programDir_, relativePath, picture)
@@ -150,10 +149,7 @@ void OrbalonWindow::PumpEventsWaiting(int maxMilliseconds) {
 
 void OrbalonWindow::PlayWave(const std::string& path, WaveMode mode) {
   if (closed_) return;
-  // Found through the lookups the pictures remember too; the sound system's
-  // own lookup of the found file is then one more remembered one.
-  sound_.PlayWave(media::SharedAssetPaths().Resolve(path, programDir_).string(),
-                  mode == WaveMode::Synchronous);
+  sound_.PlayWave(path, mode == WaveMode::Synchronous);
 }
 
 std::string OrbalonWindow::SendMci(const std::string& command) {

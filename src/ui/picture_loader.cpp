@@ -1,19 +1,60 @@
 #include "ui/picture_loader.h"
 
+#include <QBuffer>
+#include <QByteArray>
+#include <QImageReader>
+
+#include "media/bitmap_header.h"
+#include "media/picture_error.h"
+
 namespace orbalon::ui {
 
-PictureCache& SharedPictureCache() {
-  static PictureCache cache;
-  return cache;
+namespace {
+
+// A file that begins as a bitmap is read by Qt's own bitmap reader, which
+// is what Qt's guess from the content comes to for it, but without first
+// loading every image format plugin to ask whether the file is its kind
+// (some milliseconds before the first picture can show). Anything else is
+// left to Qt's guess.
+QImage Decode(const std::string& bytes) {
+  QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
+  if (!bytes.starts_with("BM")) return QImage::fromData(data);
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer, "bmp");
+  reader.setAutoDetectImageFormat(false);
+  return reader.read();
 }
 
-QImage LoadPicture(const std::string& programDir, const std::string& relativePath) {
-  const std::string path = programDir + relativePath;
-  // The path's check, when it was found before, is the look at the file
-  // that tells the picture's cache whether the file changed.
-  std::optional<media::FileStamp> stamp;
-  const std::filesystem::path resolved = media::SharedAssetPaths().Resolve(path, programDir, stamp);
-  return SharedPictureCache().Load(resolved.string(), path, stamp ? &*stamp : nullptr);
+// What the store keeps of a picture file: the picture, or why there is none.
+struct Picture {
+  QImage image;
+  std::string failure;
+};
+
+std::shared_ptr<void> MakePicture(const std::string& resolved, media::AssetFile& file,
+                                  const std::shared_ptr<void>& previous) {
+  auto picture = std::make_shared<Picture>();
+  // A bitmap cut short would decode as far as it goes: none of it is shown.
+  if (file.outcome == media::AssetFile::Outcome::Read && !media::IsTruncatedBitmap(file.bytes)) {
+    // Bitmaps are drawn as whole rectangles: any alpha in the file is ignored.
+    picture->image = Decode(file.bytes).convertToFormat(QImage::Format_RGB32);
+  }
+  if (picture->image.isNull()) {
+    picture->failure = media::DescribeUnreadablePicture(resolved, file);
+  } else if (previous && static_cast<Picture*>(previous.get())->image == picture->image) {
+    // Read again but the same picture: the element showing it need not change.
+    return previous;
+  }
+  return picture;
+}
+
+}  // namespace
+
+QImage LoadPicture(const std::string& path, media::AssetStore& assets) {
+  const auto picture = assets.Get<const Picture>(path, MakePicture);
+  if (!picture->failure.empty()) throw media::PictureError(path, picture->failure);
+  return picture->image;
 }
 
 }  // namespace orbalon::ui

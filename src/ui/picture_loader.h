@@ -1,23 +1,20 @@
-// Reads a picture file for an element: the program's directory joined with
-// a relative asset path, drawn opaque. The path's case-blind lookup and the
-// decoded picture are kept and checked against the disk on every call, so
-// each call gives what a read from disk at that moment would give.
+// Reads a picture file for an element, drawn opaque, through the asset
+// store: an unchanged file gives the very picture decoded before (the same
+// QImage data, so an element can tell that it already shows it), and
+// anything else gives what a first read from disk would give.
 #pragma once
 
 #include <QImage>
 #include <string>
 
-#include "media/asset_path.h"
-#include "ui/picture_cache.h"
+#include "media/asset_store.h"
 
 namespace orbalon::ui {
 
-// Throws media::PictureError (naming the path as the game formed it) when
-// the file cannot be read as a picture. The same unchanged file gives the
-// same QImage data (equal cacheKey()) as before.
-QImage LoadPicture(const std::string& programDir, const std::string& relativePath);
-
-// What LoadPicture keeps, shared by the whole program.
-PictureCache& SharedPictureCache();
+// The picture at `path` (the program's folder followed by a relative asset
+// path). Throws media::PictureError naming `path` when the file cannot be
+// read as a picture: missing, not a regular file, unreadable, truncated,
+// or not a loadable bitmap.
+QImage LoadPicture(const std::string& path, media::AssetStore& assets = media::SharedAssets());
 
 }  // namespace orbalon::ui

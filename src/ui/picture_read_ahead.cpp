@@ -10,7 +10,7 @@ WorkAhead ReadPicturesAhead(std::string programDir, std::vector<std::string> rel
   return WorkAhead([dir = std::move(programDir), paths = std::move(relativePaths), renditions] {
     for (const std::string& path : paths) {
       try {
-        const QImage picture = LoadPicture(dir, path);
+        const QImage picture = LoadPicture(dir + path);
         if (renditions) LoadRendition(dir, path, picture);
       } catch (...) {
         // Left for the picture's own read to find and report.

@@ -29,7 +29,7 @@ QImage LoadRendition(const std::string& programDir, const std::string& relativeP
   if (path.empty() || picture.isNull()) return QImage();
   QImage rendition;
   try {
-    rendition = LoadPicture(programDir, path);
+    rendition = LoadPicture(programDir + path);
   } catch (const media::PictureError&) {
     return QImage();
   }

@@ -1,5 +1,5 @@
-// Pictures as the window reads them: decoded once and checked against the
-// file at every use, never shown in part, never waited for.
+// Pictures as the window reads them: decoded once and kept while the file
+// is unchanged, never shown in part, never waited for.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -16,7 +16,6 @@
 #include "media/picture_error.h"
 #include "ui/image_element.h"
 #include "ui/picture_area.h"
-#include "ui/picture_cache.h"
 #include "ui/picture_loader.h"
 #include "window_fixture.h"
 
@@ -59,15 +58,25 @@ struct Outcome {
   std::string error;
 };
 
-// With `stamp`, the stamp a caller's own look at the file took stands in
-// for the cache's look at it.
-Outcome LoadWith(PictureCache& cache, const std::string& path,
-                 const media::FileStamp* stamp = nullptr) {
+Outcome LoadWith(media::AssetStore& store, const std::string& path) {
   try {
-    return {cache.Load(path, "formed:" + path, stamp), {}};
+    return {LoadPicture(path, store), {}};
   } catch (const media::PictureError& error) {
     return {QImage(), error.what()};
   }
+}
+
+// The two ways a store tells that a file is unchanged: its folder's watch,
+// or the file's stamp where no watch can be set.
+struct Mode {
+  const char* name;
+  bool watch;
+};
+const Mode kModes[] = {{"watched", true}, {"stamped", false}};
+void PrintTo(const Mode& mode, std::ostream* out) { *out << mode.name; }
+
+media::AssetStoreOptions Options(const Mode& mode, std::int64_t settle = 0) {
+  return {.watch = mode.watch, .settleNanoseconds = settle};
 }
 
 // Counts the paint events that a widget gets.
@@ -92,12 +101,12 @@ void Settle() {
 // carries another time stamp than one made before.
 void LetTheClockTick() { std::this_thread::sleep_for(std::chrono::milliseconds(30)); }
 
-// --- the cache on its own ---------------------------------------------------
+// --- the store's pictures on their own -------------------------------------
 
 // Bitmaps are read by Qt's bitmap reader directly; what they give must be
 // what Qt's own guess from the content gives, for every picture of the
 // game and for a file that is no bitmap under a bitmap's name.
-TEST(PictureCacheTest, ReadsEveryPictureAsQtsGuessFromItsContentDoes) {
+TEST(PictureStoreTest, ReadsEveryPictureAsQtsGuessFromItsContentDoes) {
   ProgramCopy program;
   QImage drawn(7, 5, QImage::Format_RGB32);
   drawn.fill(0xFF2050A0);
@@ -109,44 +118,50 @@ TEST(PictureCacheTest, ReadsEveryPictureAsQtsGuessFromItsContentDoes) {
       if (entry.path().extension() == ".bmp") paths.push_back(entry.path().string());
   }
   ASSERT_GT(paths.size(), 10u);
-  PictureCache cache(0);
+  media::AssetStore store(program.Dir());
   for (const std::string& path : paths) {
     SCOPED_TRACE(path);
     QFile file(QString::fromStdString(path));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QImage guessed = QImage::fromData(file.readAll()).convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(guessed.isNull());
-    EXPECT_EQ(cache.Load(path, path), guessed);
+    EXPECT_EQ(LoadPicture(path, store), guessed);
   }
 }
 
-TEST(PictureCacheTest, AnUnchangedFileIsDecodedOnce) {
+class PictureStoreModeTest : public ::testing::TestWithParam<Mode> {};
+INSTANTIATE_TEST_SUITE_P(Modes, PictureStoreModeTest, ::testing::ValuesIn(kModes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(PictureStoreModeTest, AnUnchangedFileIsDecodedOnce) {
   ProgramCopy program;
-  const std::string path = program.Data("playred000.bmp");
-  PictureCache cache(0);
-  const QImage first = cache.Load(path, path);
-  const QImage second = cache.Load(path, path);
-  EXPECT_EQ(cache.Decodes(), 1u);
+  const std::string path = program.Dir() + "\\data\\playred000.bmp";
+  LetTheClockTick();
+  media::AssetStore store(program.Dir(), Options(GetParam()));
+  const QImage first = LoadPicture(path, store);
+  const QImage second = LoadPicture(path, store);
+  EXPECT_EQ(store.Reads(), 1u);
   EXPECT_EQ(second.cacheKey(), first.cacheKey());
   EXPECT_EQ(second.format(), QImage::Format_RGB32);
   EXPECT_EQ(second.pixel(5, 5), 0xFFD03030);
 }
 
-TEST(PictureCacheTest, AFileChangedJustBeforeItWasReadIsReadAgain) {
+TEST_P(PictureStoreModeTest, AFileChangedJustBeforeItWasReadIsReadAgainWithoutAWatch) {
   ProgramCopy program;
   const std::string path = program.Data("playred000.bmp");
   // Every file here changed within the hour: the stamp alone is not
-  // trusted, but the same content still gives the same picture.
-  PictureCache cache(std::int64_t{3600} * 1'000'000'000);
-  const QImage first = cache.Load(path, path);
-  EXPECT_EQ(cache.Load(path, path).cacheKey(), first.cacheKey());
-  EXPECT_EQ(cache.Decodes(), 2u);
+  // trusted, but the same content still gives the same picture. A watch
+  // needs no such wait.
+  media::AssetStore store(program.Dir(), Options(GetParam(), std::int64_t{3600} * 1'000'000'000));
+  const QImage first = LoadPicture(path, store);
+  EXPECT_EQ(LoadPicture(path, store).cacheKey(), first.cacheKey());
+  EXPECT_EQ(store.Reads(), GetParam().watch ? 1u : 2u);
 
   WriteFlat(path, {40, 40}, 0xFF00FF00);
-  EXPECT_EQ(cache.Load(path, path).pixel(5, 5), 0xFF00FF00);
+  EXPECT_EQ(LoadPicture(path, store).pixel(5, 5), 0xFF00FF00);
 }
 
-TEST(PictureCacheTest, EveryChangeGivesWhatAFreshReadGives) {
+TEST_P(PictureStoreModeTest, EveryChangeGivesWhatAFreshReadGives) {
   const struct {
     const char* what;
     std::function<void(const std::string& path)> change;
@@ -182,88 +197,48 @@ TEST(PictureCacheTest, EveryChangeGivesWhatAFreshReadGives) {
        }},
       {"made unreadable", [](const std::string& p) { fs::permissions(p, fs::perms::none); }},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    ProgramCopy program;
-    const std::string path = program.Data("playblue000.bmp");
-    LetTheClockTick();
-    PictureCache cache(0);
-    const Outcome before = LoadWith(cache, path);
-    ASSERT_TRUE(before.error.empty()) << before.error;
-    LetTheClockTick();
-    c.change(path);
+  // Each change after the clock has moved on, and within the same tick as
+  // the read before it.
+  for (bool tick : {true, false}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (tick ? "" : ", right after the read"));
+      ProgramCopy program;
+      const std::string path = program.Data("playblue000.bmp");
+      LetTheClockTick();
+      media::AssetStore store(program.Dir(),
+                              Options(GetParam(), tick ? 0 : media::kSettleNanoseconds));
+      const Outcome before = LoadWith(store, path);
+      ASSERT_TRUE(before.error.empty()) << before.error;
+      if (tick) LetTheClockTick();
+      c.change(path);
 
-    Outcome again, fresh;
-    const bool returned = ReturnsWithoutWaitingOn(path, [&] {
-      again = LoadWith(cache, path);
-      PictureCache freshCache(0);
-      fresh = LoadWith(freshCache, path);
-    });
-    EXPECT_TRUE(returned);
-    EXPECT_EQ(again.error, fresh.error);
-    EXPECT_EQ(again.picture, fresh.picture);
-    // What is still the same picture is still the same image data.
-    if (again.picture == before.picture) {
-      EXPECT_EQ(again.picture.cacheKey(), before.picture.cacheKey());
+      Outcome again, fresh;
+      const bool returned = ReturnsWithoutWaitingOn(path, [&] {
+        again = LoadWith(store, path);
+        media::AssetStore freshStore(program.Dir(), Options(GetParam()));
+        fresh = LoadWith(freshStore, path);
+      });
+      EXPECT_TRUE(returned);
+      EXPECT_EQ(again.error, fresh.error);
+      EXPECT_EQ(again.picture, fresh.picture);
+      // What is still the same picture is still the same image data.
+      if (again.picture == before.picture) {
+        EXPECT_EQ(again.picture.cacheKey(), before.picture.cacheKey());
+      }
+      // Read again for any change, and only then.
+      if (tick) {
+        EXPECT_EQ(store.Reads(), std::string(c.what) == "unchanged" ? 1u : 2u);
+      }
     }
   }
 }
 
-// Read as the window's loader reads it: the stamp taken by the path's
-// check stands in for the cache's own look at the file.
-Outcome LoadStamped(PictureCache& cache, const std::string& path) {
-  const std::optional<media::FileStamp> stamp = media::StampOf(path);
-  return LoadWith(cache, path, stamp ? &*stamp : nullptr);
-}
-
-TEST(PictureCacheTest, TheCallersLookAtTheFileServesAsTheCheck) {
-  const struct {
-    const char* what;
-    std::function<void(const std::string& path)> change;
-    std::size_t decodes;  // after the second read
-  } cases[] = {
-      {"unchanged", [](const std::string&) {}, 1},
-      {"rewritten in place, same size", [](const std::string& p) { WriteFlat(p, {40, 40}, 0xFF00FF00); }, 2},
-      {"replaced by another file",
-       [](const std::string& p) {
-         WriteFlat(p + ".new", {40, 40}, 0xFF0000FF);
-         fs::rename(p + ".new", p);
-       },
-       2},
-      {"touched", [](const std::string& p) { fs::last_write_time(p, fs::file_time_type::clock::now()); }, 2},
-      {"removed", [](const std::string& p) { fs::remove(p); }, 1},
-      {"cut by one byte", [](const std::string& p) { CutTo(p, fs::file_size(p) - 1); }, 1},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    ProgramCopy program;
-    const std::string path = program.Data("playblue000.bmp");
-    LetTheClockTick();
-    PictureCache cache(0);
-    const Outcome before = LoadStamped(cache, path);
-    ASSERT_TRUE(before.error.empty()) << before.error;
-    LetTheClockTick();
-    c.change(path);
-
-    const Outcome again = LoadStamped(cache, path);
-    PictureCache freshCache(0);
-    const Outcome fresh = LoadWith(freshCache, path);
-    EXPECT_EQ(again.error, fresh.error);
-    EXPECT_EQ(again.picture, fresh.picture);
-    EXPECT_EQ(cache.Decodes(), c.decodes);
-    if (again.picture == before.picture) {
-      EXPECT_EQ(again.picture.cacheKey(), before.picture.cacheKey());
-    }
-  }
-}
-
-TEST(PictureCacheTest, KeepsNoMoreThanItsBounds) {
+TEST_P(PictureStoreModeTest, KeepsNoMoreThanItsBounds) {
   ProgramCopy program;
-  const QImage one = QImage(program.Data("playred000.bmp").c_str());
-  const auto bytes = static_cast<std::size_t>(one.convertToFormat(QImage::Format_RGB32).sizeInBytes());
+  const auto bytes = static_cast<std::size_t>(fs::file_size(program.Data("playred000.bmp")));
   const struct {
     const char* what;
-    std::size_t mostPictures;
+    std::size_t mostFiles;
     std::size_t mostBytes;
     std::size_t most;  // pictures kept at most
   } cases[] = {
@@ -272,13 +247,14 @@ TEST(PictureCacheTest, KeepsNoMoreThanItsBounds) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    PictureCache cache(0, c.mostPictures, c.mostBytes);
+    media::AssetStore store(program.Dir(), {.watch = GetParam().watch, .settleNanoseconds = 0,
+                                            .mostFiles = c.mostFiles, .mostBytes = c.mostBytes});
     for (int round = 0; round < 2; ++round) {
       for (int i = 0; i <= 20; ++i) {
         const std::string path =
             program.Data(QString("playred%1.bmp").arg(i, 3, 10, QChar('0')).toStdString());
-        EXPECT_EQ(cache.Load(path, path).pixel(0, 0), 0xFFD03030);
-        EXPECT_LE(cache.Size(), c.most);
+        EXPECT_EQ(LoadPicture(path, store).pixel(0, 0), 0xFFD03030);
+        EXPECT_LE(store.Size(), c.most);
       }
     }
   }
@@ -294,7 +270,7 @@ TEST(LoadPictureTest, ANamedPipeIsNoPictureAndIsNeverWaitedOn) {
   std::string error;
   EXPECT_TRUE(ReturnsWithoutWaitingOn(fifo, [&] {
     try {
-      LoadPicture(program.Dir(), "\\data\\OrbalonPlayer1.bmp");
+      LoadPicture(program.Dir() + "\\data\\OrbalonPlayer1.bmp");
     } catch (const media::PictureError& e) {
       error = e.what();
     }
@@ -305,16 +281,17 @@ TEST(LoadPictureTest, ANamedPipeIsNoPictureAndIsNeverWaitedOn) {
 
 TEST(LoadPictureTest, EachPathIsLookedUpOnceWhileItsFileStays) {
   ProgramCopy program;
-  media::AssetPathCache& paths = media::SharedAssetPaths();
-  LoadPicture(program.Dir(), "\\Data\\OrbalonSphere1.bmp");
-  const std::size_t lookups = paths.Lookups();
-  for (int i = 0; i < 5; ++i) LoadPicture(program.Dir(), "\\Data\\OrbalonSphere1.bmp");
-  EXPECT_EQ(paths.Lookups(), lookups);
+  const std::string path = program.Dir() + "\\Data\\OrbalonSphere1.bmp";
+  media::AssetStore& assets = media::SharedAssets();
+  LoadPicture(path);
+  const std::size_t reads = assets.Reads();
+  for (int i = 0; i < 5; ++i) LoadPicture(path);
+  EXPECT_EQ(assets.Reads(), reads);
 
   // Moved to another case of its name: looked up afresh, and found.
   fs::rename(program.Data("OrbalonSphere1.bmp"), program.Data("orbalonsphere1.BMP"));
-  EXPECT_EQ(LoadPicture(program.Dir(), "\\Data\\OrbalonSphere1.bmp").pixel(1, 1), 0xFFE0E040);
-  EXPECT_EQ(paths.Lookups(), lookups + 1);
+  EXPECT_EQ(LoadPicture(path).pixel(1, 1), 0xFFE0E040);
+  EXPECT_EQ(assets.Reads(), reads + 1);
 }
 
 // --- the window -------------------------------------------------------------
