@@ -7,6 +7,7 @@
 #include <QString>
 #include <cstdio>
 
+#include "command_line.h"
 #include "desktop_read_ahead.h"
 #include "font_config_reader.h"
 #include "ui/event_loop_choice.h"
@@ -76,6 +77,8 @@ void EndStartupMessages() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  if (const auto status = orbalon::app::AnswerFromCommandLine(argc, argv, stdout, stderr))
+    return *status;
   if (!HasDisplay()) {
     std::fputs("Orbalon needs a desktop to show its window: neither DISPLAY nor "
                "WAYLAND_DISPLAY is set.\n",
