@@ -25,6 +25,7 @@ test_packages=(
   xvfb xauth xdotool imagemagick x11-utils openbox   # end-to-end test under a virtual display
   appstream desktop-file-utils        # checking the desktop entry and the AppStream metainfo
   lintian                             # checking the Debian package as Debian does
+  sway grim libwayland-dev            # end-to-end test on a headless Wayland compositor
   libx11-dev libxfixes-dev            # reading the pointer image back from the X server
   python3                             # the benchmark's driver (bench/run.sh)
 )
