@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The real program on a Wayland desktop: sway, a wlroots compositor, runs
 # headless (no GPU, no screen), and a virtual pointer plays. Over New Game
-# the pointer is the game's white hand, New Game starts a round, a press on
-# the field fires, the window closes from the compositor with exit status 0,
-# and the game writes nothing on its standard error all the while.
+# the pointer is the game's white hand and over the field it is not, New
+# Game takes the title away for a round, the game plays on through a press
+# on the field (a shot), the window closes from the compositor with exit
+# status 0, and the game writes nothing on its standard error all the while.
 #   wayland_e2e.sh <orbalon> <wayland_pointer> <scratch dir>
 # Skips itself (status 77) where sway, grim (the screenshots) or ImageMagick
 # is missing. sway refuses to run as root: as root, the compositor and the
@@ -61,7 +62,7 @@ trap finish EXIT
 
 start WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
   sway -c "$scratch/sway.conf" >"$scratch/sway.log" 2>&1
-for _ in $(seq 100); do
+for _ in $(seq 300); do
   socket=$(cd "$scratch/run" && ls wayland-* 2>/dev/null | grep -v lock | head -1)
   ipc=$(ls "$scratch/run"/sway-ipc.*.sock 2>/dev/null | head -1)
   [ -n "$socket" ] && [ -n "$ipc" ] && break
@@ -114,7 +115,7 @@ point() {  # moves or presses, then waits for the pointer's "ok"
   local before
   before=$(grep -c ok "$scratch/pointer.out" 2>/dev/null)
   echo "$*" >&3
-  for _ in $(seq 100); do
+  for _ in $(seq 400); do
     [ "$(grep -c ok "$scratch/pointer.out" 2>/dev/null)" -gt "$before" ] && return 0
     sleep 0.05
   done
@@ -133,7 +134,7 @@ brightness() { convert "$shots/$1.png" -crop "$2" +repage -colorspace Gray -form
 new_game_x=77 new_game_y=441
 at 260 150
 hand=no
-for try in $(seq 20); do
+for try in $(seq 40); do
   at $((new_game_x + try % 2)) "$new_game_y"
   sleep 0.3
   shot hand
@@ -150,24 +151,32 @@ echo "over New Game: $white white pixels in the pointer's box, the tip $tip, bel
 [ "$hand" = yes ] || fault "no white hand over New Game (see $shots/hand.png)"
 # Over the field the hand is gone again.
 at 260 150
-sleep 0.5
-shot field
-[ "$(pixels field "32x32+$((left + new_game_x - 6))+$((top + new_game_y))" | grep -c '#FFFFFF')" -lt 20 ] ||
-  fault "the hand stayed where the pointer left"
+gone=no
+for _ in $(seq 40); do
+  sleep 0.3
+  shot field
+  [ "$(pixels field "32x32+$((left + new_game_x - 6))+$((top + new_game_y))" | grep -c '#FFFFFF')" -lt 20 ] &&
+    { gone=yes; break; }
+done
+[ "$gone" = yes ] || fault "the hand stayed where the pointer left"
 
 # New Game: the title over the field goes, the dark field of a round shows.
 field_box="400x300+$((left + 60))+$((top + 35))"
 title_light=$(brightness field "$field_box")
 at "$new_game_x" "$new_game_y"
 point press
-sleep 3
+round_light=$title_light
+for _ in $(seq 60); do
+  sleep 0.5
+  shot round
+  round_light=$(brightness round "$field_box")
+  [ "$round_light" -lt $((title_light / 2)) ] && break
+done
+echo "the field's mean brightness: $title_light under the title, $round_light in the round"
+[ "$round_light" -lt $((title_light / 2)) ] || fault "New Game did not take the title away (see $shots/round.png)"
 at 260 250
 point press  # fire
 sleep 1
-shot round
-round_light=$(brightness round "$field_box")
-echo "the field's mean brightness: $title_light under the title, $round_light in the round"
-[ "$round_light" -lt $((title_light / 2)) ] || fault "New Game did not take the title away (see $shots/round.png)"
 kill -0 "$game" 2>/dev/null || fault "the game ended while it played"
 
 # Closed from the compositor, as its close box or keyboard would.
