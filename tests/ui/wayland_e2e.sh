@@ -149,16 +149,17 @@ for try in $(seq 40); do
 done
 echo "over New Game: $white white pixels in the pointer's box, the tip $tip, below it $below"
 [ "$hand" = yes ] || fault "no white hand over New Game (see $shots/hand.png)"
-# Over the field the hand is gone again.
+# Over the field the pointer is the compositor's own again.
 at 260 150
 gone=no
 for _ in $(seq 40); do
   sleep 0.3
   shot field
-  [ "$(pixels field "32x32+$((left + new_game_x - 6))+$((top + new_game_y))" | grep -c '#FFFFFF')" -lt 20 ] &&
+  # The compositor's arrow has a few dozen white pixels, the hand some 250.
+  [ "$(pixels field "32x32+$((left + 260 - 6))+$((top + 150))" | grep -c '#FFFFFF')" -lt 100 ] &&
     { gone=yes; break; }
 done
-[ "$gone" = yes ] || fault "the hand stayed where the pointer left"
+[ "$gone" = yes ] || fault "the pointer is still the hand over the field"
 
 # New Game: the title over the field goes, the dark field of a round shows.
 field_box="400x300+$((left + 60))+$((top + 35))"
