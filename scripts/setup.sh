@@ -24,6 +24,8 @@ test_packages=(
   libgtest-dev libgmock-dev           # unit tests (GoogleTest and GoogleMock)
   xvfb xauth xdotool imagemagick x11-utils openbox   # end-to-end test under a virtual display
   appstream desktop-file-utils        # checking the desktop entry and the AppStream metainfo
+  lintian                             # checking the Debian package as Debian does
+  sway grim libwayland-dev            # end-to-end test on a headless Wayland compositor
   libx11-dev libxfixes-dev            # reading the pointer image back from the X server
   python3                             # the benchmark's driver (bench/run.sh)
   dbus-daemon pulseaudio              # a session bus and a sound server of its own for each benchmark run
@@ -59,8 +61,22 @@ else
   cannot_install "This is not root and sudo is not available."
 fi
 
+# Runs one step as root and names it when it fails. sudo's own refusal (a
+# user not allowed, a wrong password, no terminal to ask on) ends with
+# status 1, where apt-get's failures end with 100: the two are told apart.
+as_root() {
+  local step=$1 status=0
+  shift
+  "${sudo[@]}" "$@" || status=$?
+  [ "$status" -eq 0 ] && return 0
+  if [ ${#sudo[@]} -gt 0 ] && [ "$status" -eq 1 ]; then
+    cannot_install "sudo did not let this user run $step as root."
+  fi
+  cannot_install "$step failed (exit status $status)."
+}
+
 echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update || cannot_install "apt-get update failed."
-"${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}" ||
-  cannot_install "apt-get install failed."
+as_root "apt-get update (reading the package lists)" apt-get update
+as_root "apt-get install (fetching and installing the packages)" \
+  apt-get install -y --no-install-recommends "${missing[@]}"

@@ -7,6 +7,7 @@
 #include <QString>
 #include <cstdio>
 
+#include "command_line.h"
 #include "ui/orbalon_window.h"
 
 namespace {
@@ -71,6 +72,7 @@ void EndStartupMessages() {
 }  // namespace
 
 // What happens before the first paint, in order:
+//  0. --help and --version are answered, with no window and no display.
 //  1. Without a display the game says so and ends; Qt would abort.
 //  2. The application object connects to the display, with Qt's talk about
 //     its platform plugins held back until it has (see StartupMessages).
@@ -83,6 +85,8 @@ void EndStartupMessages() {
 // The game sets nothing in the environment: what the user and the desktop
 // chose for Qt, D-Bus and SDL holds.
 int main(int argc, char* argv[]) {
+  if (const auto status = orbalon::app::AnswerFromCommandLine(argc, argv, stdout, stderr))
+    return *status;
   if (!HasDisplay()) {
     std::fputs("Orbalon needs a desktop to show its window: neither DISPLAY nor "
                "WAYLAND_DISPLAY is set.\n",

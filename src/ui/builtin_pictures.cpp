@@ -3,6 +3,7 @@
 #include "ui/window_icon.h"
 
 #include <QBitmap>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPixmap>
 #include <algorithm>
@@ -79,10 +80,14 @@ QImage HandPointerImage() {
   return image;
 }
 
-namespace {
+HandForm HandFormFor(QStringView platformName) {
+  return platformName == QLatin1String("xcb") ? HandForm::Bitmaps : HandForm::Picture;
+}
 
-QCursor DrawHandPointer() {
+QCursor HandPointer(HandForm form) {
   const QImage hand = HandPointerImage();
+  if (form == HandForm::Picture)
+    return QCursor(QPixmap::fromImage(hand), kHandHotX, kHandHotY);
   // A monochrome pointer: bit 1 of the bitmap is black, bit 0 white; bit 1
   // of the mask says that the pixel is drawn at all. Index 1 must be Qt's
   // color1 (black) and index 0 color0 (white) in both pictures: a fresh
@@ -108,13 +113,13 @@ QCursor DrawHandPointer() {
                  kHandHotY);
 }
 
-}  // namespace
-
 QCursor HandPointer() {
   // Drawn once for all the labels that show it, and kept for the whole
   // program: never destroyed, as that would come after the application
-  // object, which its bitmaps need, is gone.
-  static const QCursor* const hand = new QCursor(DrawHandPointer());
+  // object, which its pictures need, is gone. The platform does not change
+  // while the program runs.
+  static const QCursor* const hand =
+      new QCursor(HandPointer(HandFormFor(QGuiApplication::platformName())));
   return *hand;
 }
 

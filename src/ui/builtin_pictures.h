@@ -7,6 +7,7 @@
 #include <QCursor>
 #include <QIcon>
 #include <QImage>
+#include <QStringView>
 
 namespace orbalon::ui {
 
@@ -20,6 +21,16 @@ QIcon WindowIcon();
 inline constexpr int kHandHotX = 6;
 inline constexpr int kHandHotY = 0;
 QImage HandPointerImage();  // white, black and transparent pixels
+
+// How the hand goes to the window system. X11 draws a pointer made of a
+// bitmap and a mask on every server, in exactly two colours. Qt's Wayland
+// plugin turns that pair into an empty image (the hand would not show), so
+// there, and on every other platform, the hand goes as a picture with an
+// alpha channel, which every platform plugin can draw.
+enum class HandForm { Bitmaps, Picture };
+HandForm HandFormFor(QStringView platformName);  // QGuiApplication::platformName()
+QCursor HandPointer(HandForm form);
+// The hand for the platform in use, drawn once.
 QCursor HandPointer();
 
 // The shot's 9 x 9 glow with a 256-entry palette: black corners, dark amber

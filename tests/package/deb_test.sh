@@ -34,10 +34,25 @@ contents=$(dpkg-deb -c "$deb")
 bad=$(awk '{print $6}' <<<"$contents" | grep -v '^\./usr/' | grep -vx '\./' || true)
 [ -z "$bad" ] || { echo "FAULT: files outside /usr:"; echo "$bad"; status=1; }
 grep -q ' \./usr/local/' <<<"$contents" && { echo "FAULT: files under /usr/local"; status=1; }
-grep -qF './usr/bin/orbalon -> ../lib/orbalon/orbalon' <<<"$contents" ||
-  { echo "FAULT: no link /usr/bin/orbalon -> ../lib/orbalon/orbalon"; status=1; }
+grep -qF './usr/games/orbalon -> ../lib/orbalon/orbalon' <<<"$contents" ||
+  { echo "FAULT: no link /usr/games/orbalon -> ../lib/orbalon/orbalon"; status=1; }
 
 dpkg-deb -x "$deb" "$scratch/root"
-"$here/check_tree.sh" "$scratch/root/usr" "$build" || status=1
+"$here/check_tree.sh" "$scratch/root/usr" "$build" games || status=1
+
+# Debian's own check of a package: no error, no warning, and none of the
+# hardening tags, which it reports only as information.
+if command -v lintian >/dev/null 2>&1; then
+  lintian_status=0
+  tags=$(lintian --display-info --pedantic "$deb" 2>"$scratch/lintian.err") || lintian_status=$?
+  [ -n "$tags" ] && echo "lintian: $tags"
+  if [ "$lintian_status" -ne 0 ] && [ "$lintian_status" -ne 2 ]; then
+    echo "FAULT: lintian failed:"; cat "$scratch/lintian.err"; status=1
+  fi
+  bad=$(grep -E '^[EW]: |hardening-|image-file-in-usr-lib|binary-has-unneeded-section' <<<"$tags" || true)
+  [ -z "$bad" ] || { echo "FAULT: lintian:"; echo "$bad"; status=1; }
+else
+  echo "lintian is not installed: Debian's checks of the package skipped"
+fi
 
 exit $status

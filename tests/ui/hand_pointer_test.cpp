@@ -1,48 +1,76 @@
-// The hand pointer as Qt hands it to the window system: a bitmap and a mask
-// in which color1 (black) bits are set. Where the mask is set the pixel is
-// drawn, black where the bitmap is set and white where it is not; where the
-// mask is clear the pointer is see-through.
+// The hand pointer as Qt hands it to the window system, in both its forms.
+// As bitmaps: a bitmap and a mask in which color1 (black) bits are set;
+// where the mask is set the pixel is drawn, black where the bitmap is set
+// and white where it is not; where the mask is clear the pointer is
+// see-through. As a picture: the pixels with their alpha.
 #include <gtest/gtest.h>
 
 #include <QBitmap>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QImage>
+#include <QPixmap>
 
 #include "ui/builtin_pictures.h"
 
 namespace orbalon::ui::test {
 namespace {
 
-enum class Dot { Clear, White, Black };
+enum class Dot { Clear, White, Black, Other };
 
 // The pointer's pixels as the window system draws them.
 std::vector<std::vector<Dot>> Decode(const QCursor& cursor) {
-  const QImage bits = cursor.bitmap().toImage();
-  const QImage mask = cursor.mask().toImage();
-  const auto set = [](const QImage& image, int x, int y) { return qGray(image.pixel(x, y)) < 128; };
-  std::vector<std::vector<Dot>> dots(bits.height(), std::vector<Dot>(bits.width(), Dot::Clear));
-  for (int y = 0; y < bits.height(); ++y)
-    for (int x = 0; x < bits.width(); ++x)
-      if (set(mask, x, y)) dots[y][x] = set(bits, x, y) ? Dot::Black : Dot::White;
+  std::vector<std::vector<Dot>> dots;
+  if (cursor.pixmap().isNull()) {
+    const QImage bits = cursor.bitmap().toImage();
+    const QImage mask = cursor.mask().toImage();
+    const auto set = [](const QImage& image, int x, int y) { return qGray(image.pixel(x, y)) < 128; };
+    dots.assign(bits.height(), std::vector<Dot>(bits.width(), Dot::Clear));
+    for (int y = 0; y < bits.height(); ++y)
+      for (int x = 0; x < bits.width(); ++x)
+        if (set(mask, x, y)) dots[y][x] = set(bits, x, y) ? Dot::Black : Dot::White;
+    return dots;
+  }
+  const QImage picture = cursor.pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+  dots.assign(picture.height(), std::vector<Dot>(picture.width(), Dot::Clear));
+  for (int y = 0; y < picture.height(); ++y) {
+    for (int x = 0; x < picture.width(); ++x) {
+      const QRgb c = picture.pixel(x, y);
+      if (qAlpha(c) == 0) continue;
+      dots[y][x] = c == 0xFFFFFFFFu ? Dot::White : c == 0xFF000000u ? Dot::Black : Dot::Other;
+    }
+  }
   return dots;
 }
 
-TEST(HandPointer, IsAWhiteHandWithABlackOutlineOnNothing) {
-  const QCursor cursor = HandPointer();
-  ASSERT_EQ(cursor.shape(), Qt::BitmapCursor);
-  ASSERT_EQ(cursor.bitmap().size(), QSize(32, 32));
-  ASSERT_EQ(cursor.mask().size(), QSize(32, 32));
+class HandPointerForm : public ::testing::TestWithParam<HandForm> {};
+
+TEST_P(HandPointerForm, IsAWhiteHandWithABlackOutlineOnNothing) {
+  const QCursor cursor = HandPointer(GetParam());
+  if (GetParam() == HandForm::Bitmaps) {
+    ASSERT_EQ(cursor.shape(), Qt::BitmapCursor);
+    ASSERT_EQ(cursor.bitmap().size(), QSize(32, 32));
+    ASSERT_EQ(cursor.mask().size(), QSize(32, 32));
+  } else {
+    // Qt's Wayland plugin reads this picture, not the bitmaps.
+    ASSERT_EQ(cursor.shape(), Qt::BitmapCursor);
+    ASSERT_EQ(cursor.pixmap().size(), QSize(32, 32));
+    ASSERT_TRUE(cursor.pixmap().hasAlphaChannel());
+  }
   EXPECT_EQ(cursor.hotSpot(), QPoint(kHandHotX, kHandHotY));
   EXPECT_EQ(cursor.hotSpot(), QPoint(6, 0));
 
   const auto dots = Decode(cursor);
-  int clear = 0, white = 0, black = 0;
+  ASSERT_EQ(dots.size(), 32u);
+  int clear = 0, white = 0, black = 0, other = 0;
   for (const auto& row : dots)
-    for (Dot d : row) (d == Dot::Clear ? clear : d == Dot::White ? white : black)++;
-  // Mostly see-through around a hand that is more white than black.
+    for (Dot d : row) (d == Dot::Clear ? clear : d == Dot::White ? white : d == Dot::Black ? black : other)++;
+  // Mostly see-through around a hand that is more white than black, in
+  // exactly the two colours.
   EXPECT_GT(clear, 32 * 32 / 2);
   EXPECT_GT(white, 150);
   EXPECT_GT(white, black);
+  EXPECT_EQ(other, 0);
   for (QPoint corner : {QPoint(0, 0), QPoint(31, 0), QPoint(0, 31), QPoint(31, 31)})
     EXPECT_EQ(dots[corner.y()][corner.x()], Dot::Clear) << corner.x() << "," << corner.y();
 
@@ -74,6 +102,30 @@ TEST(HandPointer, IsAWhiteHandWithABlackOutlineOnNothing) {
       EXPECT_EQ(dots[y][x], expected) << x << "," << y;
     }
   }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothForms, HandPointerForm,
+                         ::testing::Values(HandForm::Bitmaps, HandForm::Picture),
+                         [](const ::testing::TestParamInfo<HandForm>& info) {
+                           return info.param == HandForm::Bitmaps ? "Bitmaps" : "Picture";
+                         });
+
+// X11 keeps its two-colour pointer; every other platform, Wayland first,
+// gets the picture, which its plugin can draw.
+TEST(HandPointer, TakesTheFormThePlatformCanDraw) {
+  const struct {
+    const char* platform;
+    HandForm form;
+  } cases[] = {
+      {"xcb", HandForm::Bitmaps},       {"wayland", HandForm::Picture},
+      {"wayland-egl", HandForm::Picture}, {"offscreen", HandForm::Picture},
+      {"eglfs", HandForm::Picture},     {"", HandForm::Picture},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(HandFormFor(QString::fromLatin1(c.platform)), c.form) << c.platform;
+  // The labels' hand is the one for the platform the tests run on.
+  EXPECT_EQ(HandPointer().pixmap().isNull(),
+            HandFormFor(QGuiApplication::platformName()) == HandForm::Bitmaps);
 }
 
 }  // namespace
