@@ -13,6 +13,7 @@ packages=(
   qt6-base-dev                        # the window, pictures, the asset generator's drawing
   qt6-wayland                         # the window on a Wayland desktop without X11
   libxcb1-dev                         # the window's frame hints under X11
+  libfontconfig-dev                   # reading the font configuration ahead while Qt starts
   libsdl2-dev libsdl2-mixer-dev       # wave playback and MIDI (FluidSynth backend)
   timgm6mb-soundfont                  # General MIDI soundfont for the music
   libsndfile1-dev                     # writing the generated wave files

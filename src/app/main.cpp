@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "command_line.h"
+#include "read_ahead.h"
 #include "ui/orbalon_window.h"
 
 namespace {
@@ -74,13 +75,18 @@ void EndStartupMessages() {
 // What happens before the first paint, in order:
 //  0. --help and --version are answered, with no window and no display.
 //  1. Without a display the game says so and ends; Qt would abort.
-//  2. The application object connects to the display, with Qt's talk about
-//     its platform plugins held back until it has (see StartupMessages).
-//  3. The window makes its elements and runs the game's load handler:
-//     background, players, title (OrbalonWindow's constructor).
+//  2. The font configuration is read on a thread (read_ahead.h) while the
+//     application object connects to the display, with Qt's talk about its
+//     platform plugins held back until it has (see StartupMessages).
+//  3. The session bus and the bottom row's fonts are looked up on a thread
+//     while the window makes its elements, reads its background and title
+//     on a thread of its own, and runs the game's load handler: background,
+//     players, title (OrbalonWindow's constructor). On a desktop with a
+//     session bus the two read-aheads bring the first paint sooner
+//     (bench/tried.md).
 //  4. show() maps it; the event loop paints it when the window system
 //     exposes it. Only after that first paint does the window ask for the
-//     focus, begin to open the sound device and make the configuration
+//     focus, begin to load the sound module and make the configuration
 //     panel, so that the first paint shares the processor with nothing.
 // The game sets nothing in the environment: what the user and the desktop
 // chose for Qt, D-Bus and SDL holds.
@@ -93,11 +99,13 @@ int main(int argc, char* argv[]) {
                stderr);
     return 1;
   }
+  const orbalon::ui::WorkAhead fontConfig = orbalon::app::ReadFontConfigAhead();
   previousHandler = qInstallMessageHandler(StartupMessages);
   QGuiApplication::setDesktopFileName(QStringLiteral("org.orbalon.Orbalon"));
   QApplication app(argc, argv);
   EndStartupMessages();
   QApplication::setApplicationName(QStringLiteral("Orbalon"));
+  const orbalon::ui::WorkAhead desktop = orbalon::app::ReadDesktopAhead();
   orbalon::ui::OrbalonWindow window;
   window.show();
   return QApplication::exec();
