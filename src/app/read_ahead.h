@@ -2,6 +2,7 @@
 // first show, done ahead on threads of their own while the event thread
 // goes on; Qt then finds it done (or waits where it is still busy), and
 // keeps it for the process, so the window gets what it would have got.
+// Only on a desktop with a session bus at hand (ui/work_ahead.h).
 #pragma once
 
 #include "ui/work_ahead.h"

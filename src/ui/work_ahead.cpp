@@ -1,6 +1,10 @@
 #include "ui/work_ahead.h"
 
 #include <sched.h>
+#include <sys/stat.h>
+
+#include <QByteArray>
+#include <QtGlobal>
 
 namespace orbalon::ui {
 
@@ -19,7 +23,16 @@ bool OtherProcessors(cpu_set_t* set) {
 
 }  // namespace
 
+bool MayWorkAhead() {
+  if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) return true;
+  const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+  struct stat socket {};
+  return !runtime.isEmpty() && stat((runtime + "/bus").constData(), &socket) == 0 &&
+         S_ISSOCK(socket.st_mode);
+}
+
 WorkAhead::WorkAhead(std::function<void()> work) : work_(std::move(work)) {
+  if (!MayWorkAhead()) return;
   pthread_attr_t attr;
   if (pthread_attr_init(&attr) != 0) return;
   cpu_set_t others;

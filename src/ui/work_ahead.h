@@ -6,8 +6,13 @@
 //
 // Where the caller may run on more than one processor, the thread runs on
 // the others: some kernels start a new thread on its creator's processor,
-// where it holds the creator off for as long as it runs. At start-up that
-// cost the event thread up to 10 ms before its first paint.
+// where it holds the creator off for as long as it runs.
+//
+// Nothing is done ahead where no session bus is at hand (MayWorkAhead):
+// the D-Bus library then forks the game to run dbus-launch while the window
+// makes its labels, and a fork made while another thread holds a lock (the
+// allocator's, fontconfig's) can leave the child stuck before it runs
+// dbus-launch, and the game waiting for it for good.
 #pragma once
 
 #include <pthread.h>
@@ -15,6 +20,10 @@
 #include <functional>
 
 namespace orbalon::ui {
+
+// Whether a session bus is at hand: named by its address, or the desktop's
+// socket in the runtime folder.
+bool MayWorkAhead();
 
 class WorkAhead {
  public:
