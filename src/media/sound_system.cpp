@@ -164,7 +164,6 @@ struct SoundSystem::Impl {
   bool begun = false;  // the opening has started, or is never to start; guarded by beginLock
   std::thread opener;
   std::once_flag openerJoined;
-  bool sdlLoaded = false;  // the opening thread called into SDL
   bool deviceAtFirstUse = false;  // Opening::Later: the device opens in Ready()
   bool used = false;              // a call has waited for the opening
   std::vector<std::string> soundFontsToTry;
@@ -207,7 +206,7 @@ void SoundSystem::Impl::BeginOnThread() {
       pthread_setname_np(pthread_self(), "orbalon-sound");
       Open();
       // What SDL keeps for this thread, as it frees it for its own threads.
-      if (sdlLoaded) SDL_TLSCleanup();
+      SDL_TLSCleanup();
     });
   } catch (const std::system_error&) {
     started = false;
@@ -248,7 +247,6 @@ void SoundSystem::Impl::Open() {
     }
   }
   if (!mayOpenDevice) return;  // another system has the device
-  sdlLoaded = true;
 
   // SDL's own SIGINT and SIGTERM handlers would make the window ignore both.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
