@@ -1,14 +1,14 @@
 #!/usr/bin/env python3
-"""Orbalon beside the music floor and a do-nothing Qt window, on one virtual
-display.
+"""Orbalon beside the music floor, the paint floor and a do-nothing Qt window,
+on one virtual display.
 
 Started by bench/run.sh, which builds the programs first (bench/README.md
 tells the method). Each run starts a program through bench_window (which
 times its first painted pixels) with a runtime folder, a session bus and a
 sound server of its own, leaves it at its first screen for the idle interval, then plays:
 New Game, the pointer moving over the field, a left click every half second
-and New Round every second. The music floor and the do-nothing window get
-the same input. Runs alternate (game, floor, window, game, ...); the table
+and New Round every second. The yardsticks get the same input. Runs
+alternate (game, music floor, paint floor, window, game, ...); the table
 gives the median of each figure over the runs.
 """
 
@@ -474,6 +474,8 @@ class Run:
         begin = first_tick if first_tick is not None and first_tick < hi else lo
         in_play = [ns for ns, _ in ticks.get("Timer1", []) if begin <= ns <= hi]
         self.figures["timer1_per_s"] = len(in_play) / ((hi - begin) / 1e9) if in_play else None
+        repaints = [ns for ns, _ in ticks.get("Repaint", []) if lo <= ns <= hi]
+        self.figures["repaints_per_s"] = len(repaints) / ((hi - lo) / 1e9)
 
         def periods(name):
             # From one tick to the next that came at the same interval (not
@@ -499,8 +501,13 @@ class Run:
 
 
 # The programs side by side, in the order their runs alternate.
-PROGRAMS = ("game", "floor", "window")
-TITLES = {"game": "game", "floor": "music floor", "window": "do-nothing window"}
+PROGRAMS = ("game", "floor", "paint", "window")
+TITLES = {"game": "game", "floor": "music floor", "paint": "paint floor",
+          "window": "do-nothing window"}
+PAINT_RATE = 60  # repaints a second
+# The first paint is timed on further starts of these (the paint floor
+# starts as the music floor does).
+STARTED = ("game", "floor", "window")
 
 
 class Bench:
@@ -583,12 +590,15 @@ class Bench:
         self.keep = {p.pid for p in self.display.procs}
 
         # A first start of each, not counted: warms the file cache, and the
-        # game's window gives the other two their size.
+        # game's window gives the others their size.
         warm = self.one_run("warmup-game", argvs["game"], 0, 0, 0)
         w, h = warm.size
         argvs["floor"] = [self.program("bench_music_floor"), str(w), str(h), music]
+        # The paint floor asks for as many repaints a second as the game
+        # did in its run just before (PAINT_RATE for the warm-up).
+        argvs["paint"] = argvs["floor"] + ["--moving", str(PAINT_RATE)]
         argvs["window"] = [self.program("bench_idle_window"), str(w), str(h)]
-        for name in ("floor", "window"):
+        for name in ("floor", "paint", "window"):
             self.one_run("warmup-" + name, argvs[name], 0, 0, 0)
 
         results = {name: [] for name in PROGRAMS}
@@ -597,15 +607,17 @@ class Bench:
                 log(f"bench: run {i} of {a.rounds}: {name}")
                 run = self.one_run(name, argvs[name], i, a.idle, a.play)
                 results[name].append(run.figures)
+                if name == "game" and run.figures.get("repaints_per_s"):
+                    argvs["paint"][-1] = f"{run.figures['repaints_per_s']:.1f}"
                 log("  " + ", ".join(f"{k} {fmt(v)}" for k, v in run.figures.items()))
         # More starts, for the first paint alone: it varies most.
         for i in range(1, a.starts + 1):
-            for name in PROGRAMS:
+            for name in STARTED:
                 run = self.one_run(name, argvs[name], a.rounds + i, 0, 0)
                 results[name].append({"first_paint_ms": run.figures.get("first_paint_ms")})
         log("bench: first paint over all starts: " + "; ".join(
             f"{name} " + " ".join(fmt(f.get("first_paint_ms"), 1) for f in results[name])
-            for name in PROGRAMS))
+            for name in STARTED))
         load_after = os.getloadavg()
         report = make_report(results, (w, h), load_before, load_after,
                              time.monotonic() - started, a, self.sound)
@@ -646,6 +658,7 @@ ROWS = [
     ("cpu_idle", "CPU idle at the title", "% of a core", 3, ("window", 1.1)),
     ("rss_mb", "peak RSS (VmHWM)", "MB", 1, ("floor", 1.0)),
     ("first_paint_ms", "exec to first painted pixels", "ms", 1, ("window", 1.25)),
+    ("repaints_per_s", "repaints asked for in play", "per s", 0, None),
     ("threads", "threads at the end of play", "", 0, None),
 ]
 
@@ -674,14 +687,15 @@ def make_report(results, size, load_before, load_after, elapsed, args, sound):
     def med(name, key):
         return median([f.get(key) for f in results[name]])
 
-    lines = ["| figure | game | music floor | do-nothing window | game ÷ floor | game ÷ window "
-             "| goal | met |",
-             "|---|---|---|---|---|---|---|---|"]
+    yardsticks = ("floor", "paint", "window")
+    lines = ["| figure | " + " | ".join(TITLES[n] for n in PROGRAMS) + " | " +
+             " | ".join(f"game ÷ {TITLES[n]}" for n in yardsticks) + " | goal | met |",
+             "|---" * (len(PROGRAMS) + len(yardsticks) + 3) + "|"]
     for key, label, unit, digits, goal in ROWS:
         values = {name: med(name, key) for name in PROGRAMS}
         g = values["game"]
         ratios = {name: g / values[name] if g is not None and values[name] else None
-                  for name in ("floor", "window")}
+                  for name in yardsticks}
         goal_text = met = "—"
         if goal is not None:
             against, most = goal
@@ -691,8 +705,8 @@ def make_report(results, size, load_before, load_after, elapsed, args, sound):
         unit_text = f" ({unit})" if unit else ""
         lines.append(f"| {label}{unit_text} | " +
                      " | ".join(fmt(values[n], digits) for n in PROGRAMS) +
-                     f" | {ratio_text(ratios['floor'])} | {ratio_text(ratios['window'])} "
-                     f"| {goal_text} | {met} |")
+                     " | " + " | ".join(ratio_text(ratios[n]) for n in yardsticks) +
+                     f" | {goal_text} | {met} |")
 
     # The game's ticks in play, over all its runs.
     game = results["game"][:args.rounds]
@@ -725,7 +739,8 @@ def make_report(results, size, load_before, load_after, elapsed, args, sound):
 
     lines.append("")
     lines.append(f"Median of {args.rounds} runs of each program, alternating "
-                 f"(first paint: of {args.rounds + args.starts} starts); "
+                 f"(first paint: of {args.rounds + args.starts} starts, the paint floor's "
+                 f"of {args.rounds}); "
                  f"{args.idle:g} s idle at the first screen, {args.play:g} s of play; "
                  f"window {size[0]} × {size[1]}; sound through {sound}; ticks over {counts['rounds']} rounds: "
                  f"{counts['gametimer_periods']} `GameTimer` periods, "

@@ -45,6 +45,9 @@ class DoNothingWindow : public QWidget {
   }
 
  protected:
+  // The timers: 0 every 10 ms, 1 every 50 ms, 2 and 3 never run.
+  QTimer* Timer(int i) const { return timers_[i]; }
+
   // A tool window on its own does not end the application when it closes;
   // the game's window quits, and so does this one.
   void closeEvent(QCloseEvent* event) override {

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QWidget>
 #include <chrono>
 #include <cstdio>
 
@@ -9,13 +10,16 @@ namespace orbalon::bench {
 
 TickRecorder::TickRecorder() : path_(qEnvironmentVariable("ORBALON_BENCH_TICKS")) {
   ticks_.reserve(1 << 16);
-  if (!path_.isEmpty())
-    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
-            [this] { Write(); });
+  if (path_.isEmpty()) return;
+  connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this] { Write(); });
+  watched_.emplace_back(nullptr, "Repaint");
+  repaints_ = 0;
+  // Sees every event of the event thread: the timers' too.
+  QCoreApplication::instance()->installEventFilter(this);
 }
 
 void TickRecorder::Watch(QTimer* timer, std::string name) {
-  if (Add(timer, std::move(name)) >= 0) timer->installEventFilter(this);
+  if (const int watch = Add(timer, std::move(name)); watch >= 0) watching_.emplace_back(timer, watch);
 }
 
 int TickRecorder::Add(QTimer* timer, std::string name) {
@@ -28,14 +32,19 @@ void TickRecorder::Note(int watch) {
   if (watch < 0 || watch >= static_cast<int>(watched_.size())) return;
   const auto now = std::chrono::steady_clock::now().time_since_epoch();
   const std::int64_t ns = std::chrono::duration_cast<std::chrono::nanoseconds>(now).count();
-  ticks_.push_back({ns, watch, watched_[watch].first->interval()});
+  const QTimer* timer = watched_[watch].first;
+  ticks_.push_back({ns, watch, timer ? timer->interval() : 0});
 }
 
 bool TickRecorder::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::UpdateRequest) {
+    if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) Note(repaints_);
+    return false;
+  }
   if (event->type() != QEvent::Timer) return false;
-  for (std::size_t i = 0; i < watched_.size(); ++i) {
-    if (watched_[i].first != watched) continue;
-    Note(static_cast<int>(i));
+  for (const auto& [timer, watch] : watching_) {
+    if (timer != watched) continue;
+    Note(watch);
     break;
   }
   return false;

@@ -2,8 +2,9 @@
 // when the application quits: one line per tick, "<name> <ns> <interval>",
 // with the steady clock in nanoseconds (CLOCK_MONOTONIC, the clock of
 // Python's time.monotonic_ns()) and the interval the timer had when it
-// ticked. The benchmark's three programs share it, so all pay the same for
-// being watched.
+// ticked. It also notes, as "Repaint", every repaint asked of a window (an
+// update request reaching it; interval 0). The benchmark's programs share
+// it, so all pay the same for being watched.
 #pragma once
 
 #include <QObject>
@@ -18,11 +19,12 @@ namespace orbalon::bench {
 class TickRecorder : public QObject {
  public:
   // Writes to the file named by ORBALON_BENCH_TICKS; records nothing when
-  // it is unset.
+  // it is unset. Made after the application object.
   TickRecorder();
 
   // Watches `timer` under `name`. The moment is taken when the timer's
-  // event arrives, before any handler of its timeout runs.
+  // event arrives, before any handler of its timeout runs (the recorder
+  // filters the application's events).
   void Watch(QTimer* timer, std::string name);
 
   // Notes `timer`'s ticks under `name` only when told (Note), for a timer
@@ -42,6 +44,8 @@ class TickRecorder : public QObject {
   void Write() const;
 
   QString path_;
+  int repaints_ = -1;
+  std::vector<std::pair<const QObject*, int>> watching_;  // timers whose own events count
   std::vector<std::pair<QTimer*, std::string>> watched_;
   std::vector<Tick> ticks_;
 };
