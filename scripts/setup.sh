@@ -166,8 +166,9 @@ refuse_removals() {
   exit 1
 }
 
-echo "Installing: ${missing[*]}"
+echo "Missing Debian packages: ${missing[*]}"
 as_root "apt-get update (reading the package lists)" apt-get update
 refuse_removals
+echo "Installing them (nothing is removed)"
 as_root "apt-get install (fetching and installing the packages)" \
   env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends --no-remove -o DPkg::Lock::Timeout=900 "${missing[@]}"
