@@ -222,13 +222,39 @@ def free_display(first):
     raise BenchError(f"no free X display from :{first} to :{first + 19}")
 
 
+# The sound servers a run can have, the first installed one taken: the
+# machine's own kind, started afresh for each run (the benchmark installs
+# none). Without one, SDL's disk driver.
+SOUND_SERVERS = {"pulseaudio": ["pulseaudio"],
+                 "pipewire": ["pipewire", "wireplumber", "pipewire-pulse"]}
+PIPEWIRE_SINK = """context.objects = [
+    { factory = adapter
+      args = { factory.name = support.null-audio-sink node.name = bench
+               media.class = Audio/Sink audio.position = [ FL FR ] object.linger = true } }
+]
+"""
+
+
+def sound_server(wanted):
+    if wanted == "disk":
+        return None
+    kinds = [wanted] if wanted else list(SOUND_SERVERS)
+    for kind in kinds:
+        if all(shutil.which(tool) for tool in SOUND_SERVERS[kind]):
+            return kind
+    if wanted:
+        missing = [t for t in SOUND_SERVERS[wanted] if not shutil.which(t)]
+        raise BenchError(f"--sound {wanted}: {' '.join(missing)} not installed")
+    return None
+
+
 class Session:
     """What a desktop session gives a program: a private runtime folder
     (mode 0700) with a session bus in it (dbus-daemon listening on
-    $XDG_RUNTIME_DIR/bus) and, with `sound`, a sound server (PulseAudio on a
-    null sink, at $XDG_RUNTIME_DIR/pulse/native, its own files in the
-    folder). stop() ends them and whatever the bus started, and removes the
-    folder."""
+    $XDG_RUNTIME_DIR/bus) and, with `sound`, a sound server of the kind the
+    machine has installed (SOUND_SERVERS) on a null sink, serving
+    $XDG_RUNTIME_DIR/pulse/native, its own files in the folder. stop() ends
+    them and whatever the bus started, and removes the folder."""
 
     def __init__(self, folder, env, sound):
         self.folder = folder
@@ -247,15 +273,26 @@ class Session:
             raise BenchError("dbus-daemon did not start")
         if sound:
             socket = os.path.join(folder, "pulse", "native")
-            server = self.spawn(
-                ["pulseaudio", "-n", "--daemonize=no", "--use-pid-file=no", "--exit-idle-time=-1",
-                 "--realtime=no", "--high-priority=no",
-                 "-L", "module-native-protocol-unix auth-anonymous=1",
-                 "-L", "module-null-sink sink_name=bench"],
-                dict(env, HOME=folder, DBUS_SESSION_BUS_ADDRESS=self.address))
-            if not Display.wait(lambda: os.path.exists(socket), 10, server):
+            env = dict(env, HOME=folder, XDG_CONFIG_HOME=os.path.join(folder, "config"),
+                       DBUS_SESSION_BUS_ADDRESS=self.address)
+            if sound == "pipewire":
+                # The graph with a null sink as its only output, the session
+                # manager that links a stream to it, and the PulseAudio
+                # protocol's server that SDL speaks to.
+                conf = os.path.join(folder, "config", "pipewire", "pipewire.conf.d")
+                os.makedirs(conf)
+                with open(os.path.join(conf, "bench-sink.conf"), "w") as f:
+                    f.write(PIPEWIRE_SINK)
+                servers = [self.spawn([tool], env) for tool in ("pipewire", "wireplumber", "pipewire-pulse")]
+            else:
+                servers = [self.spawn(
+                    ["pulseaudio", "-n", "--daemonize=no", "--use-pid-file=no", "--exit-idle-time=-1",
+                     "--realtime=no", "--high-priority=no",
+                     "-L", "module-native-protocol-unix auth-anonymous=1",
+                     "-L", "module-null-sink sink_name=bench"], env)]
+            if not Display.wait(lambda: os.path.exists(socket), 10, servers[-1]):
                 self.stop()
-                raise BenchError("pulseaudio did not start")
+                raise BenchError(f"{sound} did not start")
 
     def spawn(self, argv, env, stdout=subprocess.DEVNULL):
         # In a process group of its own: services the bus starts share it.
@@ -514,20 +551,21 @@ class Bench:
     def __init__(self, args):
         self.args = args
         self.build = os.path.abspath(args.build)
+        self.server = sound_server(args.sound)
         self.tmp = tempfile.mkdtemp(prefix="orbalon-bench-")
         # The programs get what a player's session gives them, and no
         # variable that tunes Qt, SDL or the game: what the caller's shell
         # holds of them is left out, and each run brings its own runtime
-        # folder, bus and sound server (Session). Without PulseAudio, SDL
-        # writes the mixed sound to /dev/null through its disk driver, at
-        # the device's pace, for all three programs alike: the one variable
-        # given then.
+        # folder, bus and sound server (Session). Without a sound server,
+        # SDL writes the mixed sound to /dev/null through its disk driver,
+        # at the device's pace, for all three programs alike: the one
+        # variable given then.
         env = {k: v for k, v in os.environ.items()
                if not k.startswith(("QT_", "SDL_", "PULSE_", "ORBALON_", "DBUS_",
                                     "XDG_RUNTIME_DIR", "WAYLAND_", "SESSION_MANAGER",
                                     "DESKTOP_SESSION"))}
-        self.sound = "pulseaudio" if shutil.which("pulseaudio") else "SDL's disk driver"
-        if self.sound != "pulseaudio":
+        self.sound = self.server or "SDL's disk driver"
+        if not self.server:
             env.update(SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE="/dev/null")
         self.base_env = env
         self.env = env
@@ -548,7 +586,7 @@ class Bench:
         ticks = os.path.join(self.tmp, f"{name}-{index}.ticks")
         shot = os.path.join(self.args.shots, f"{name}-{index}.png") if self.args.shots else None
         self.session = Session(os.path.join(self.tmp, f"runtime-{name}-{index}"), self.env,
-                               self.sound == "pulseaudio")
+                               self.server)
         try:
             run.start(ticks, self.session.env())
             if idle_s > 0:
@@ -774,11 +812,18 @@ def main():
     p.add_argument("--starts", type=int, default=15,
                    help="further starts of each for the first paint alone (default 15)")
     p.add_argument("--display", type=int, help="X display number (default: the first free from :80)")
+    p.add_argument("--sound", choices=["pulseaudio", "pipewire", "disk"],
+                   help="each run's sound server, started for it (default: pulseaudio if installed, "
+                        "else pipewire with wireplumber and pipewire-pulse, else SDL's disk driver)")
     p.add_argument("--out", help="also write the report to this file")
     p.add_argument("--shots", help="directory for a screenshot at the end of each run's play")
     args = p.parse_args()
 
-    bench = Bench(args)
+    try:
+        bench = Bench(args)
+    except BenchError as e:
+        log(f"bench: {e}")
+        return 2
 
     def interrupted(signum, _frame):
         raise KeyboardInterrupt

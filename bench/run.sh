@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Builds the benchmark (the game and its two yardsticks: the music floor and
-# a do-nothing Qt window) in build-bench/ and runs it on a virtual display of
+# Installs what the benchmark needs (scripts/setup.sh --bench), builds it
+# (the game and its yardsticks: the music floor, the paint floor and a
+# do-nothing Qt window) in build-bench/ and runs it on a virtual display of
 # its own; prints the tables and writes them to build-bench/bench-result.md.
 # bench/README.md tells the method.
 #
 #   bench/run.sh [--rounds N] [--idle S] [--play S] [--display N] [--shots DIR]
+#                [--sound pulseaudio|pipewire|disk]
 #
 # ORBALON_BENCH_BUILD names another build directory, BENCH_JOBS the number
 # of build jobs (default: nproc). --rounds is the number of measured runs
@@ -12,14 +14,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-missing=()
-for tool in cmake python3 Xvfb openbox xdotool xprop import dbus-daemon; do
-  command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "bench: missing tools: ${missing[*]} (scripts/setup.sh --test installs them)" >&2
-  exit 2
-fi
+# What only the benchmark needs (the virtual display's tools, a session
+# bus, python3); it installs no sound server, and uses the machine's own.
+scripts/setup.sh --bench
 
 build=${ORBALON_BENCH_BUILD:-build-bench}
 cmake -S . -B "$build" -DORBALON_BENCH=ON -DBUILD_TESTING=OFF >/dev/null

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Tries the README's two commands on a bare Debian 12, as a new machine has
-# it: a minimal bookworm made with debootstrap, git and nothing else, a
-# clone of this repository's HEAD, then
+# it: a minimal bookworm made with debootstrap, git and ca-certificates
+# (for the clone) and nothing else, a clone of this repository's HEAD, then
 #   ./run.sh                     (on a virtual display of the host's, for a
 #                                 few seconds, then ended)
 #   CI=true ./test.sh            (what .ci/run calls)
-# Needs root (debootstrap, chroot, bind mounts) and Debian's network mirror.
+# Needs root (debootstrap, chroot, bind mounts), Debian's network mirror, and
+# debootstrap, Xvfb, xdotool and ImageMagick's import on this machine; the
+# virtual display takes the first free display number.
 #
 #   scripts/fresh-debian-check.sh [DIR]     (default: a new folder under /var/tmp)
 #
@@ -45,11 +47,12 @@ git clone -q "$repo" "$root/root/orbalon"
 git -C "$root/root/orbalon" checkout -q "$(git rev-parse HEAD)"
 
 echo "== ./run.sh on a virtual display"
-display=97
-while [ -e "/tmp/.X11-unix/X$display" ]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a free display and writes its number.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$root.display" >/dev/null 2>&1 &
 xvfb=$!
-sleep 1
+for _ in $(seq 1 100); do [ -s "$root.display" ] && break; sleep 0.1; done
+display=$(cat "$root.display")
+[ -n "$display" ] || { echo "fresh-debian-check: Xvfb did not start" >&2; exit 1; }
 mkdir -p "$root/tmp/.X11-unix"
 mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"
 mounts+=("$root/tmp/.X11-unix")

@@ -197,6 +197,7 @@ struct ResultCase {
   const char* picture;
   bool victoryMusic;
 };
+void PrintTo(const ResultCase& c, std::ostream* os) { *os << c.name << " (\"" << c.message << "\")"; }
 
 class GameResultTest : public RoundsTest, public ::testing::WithParamInterface<ResultCase> {};
 

@@ -51,8 +51,9 @@ if command -v lintian >/dev/null 2>&1; then
   fi
   bad=$(grep -E '^[EW]: |hardening-|image-file-in-usr-lib|binary-has-unneeded-section' <<<"$tags" || true)
   [ -z "$bad" ] || { echo "FAULT: lintian:"; echo "$bad"; status=1; }
-else
-  echo "lintian is not installed: Debian's checks of the package skipped"
+elif [ $status -eq 0 ]; then
+  echo "[  SKIPPED ] lintian is not installed: Debian's own checks of the package not run (scripts/setup.sh --test installs it)"
+  exit 77
 fi
 
 exit $status

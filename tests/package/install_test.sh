@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# Installs the build twice, as a distribution stages it (DESTDIR, prefix
-# /usr) and as a user does (a prefix in the home directory), and checks that
-# each tree is complete, that nothing lands outside the prefix and that the
-# installed command starts the game from another working directory; then
-# removes the user's install with the command the README gives and checks
-# that nothing of it is left.
-#   install_test.sh <build dir> <scratch dir> [cmake]
+# Installs the build as a distribution stages it (DESTDIR, prefix /usr), as
+# a user does (a prefix in the home directory) and as root does into a
+# prefix like /usr/local, and checks that each tree is complete, that
+# nothing lands outside the prefix and that the installed command starts
+# the game from another working directory. Then, after the Debian package
+# is built in the same build folder (with cpack given) and the user's
+# install is made again over itself, removes both installs with the command
+# the README gives and checks that both places are exactly as before: no
+# file of the game left, every folder that was there before still there.
+#   install_test.sh <build dir> <scratch dir> [cmake [cpack]]
 set -euo pipefail
-build=$1 scratch=$2 cmake=${3:-cmake}
+build=$1 scratch=$2 cmake=${3:-cmake} cpack=${4:-}
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/scratch.sh"
 start_scratch "$build" "$scratch"
@@ -41,28 +44,63 @@ while read -r f; do
   case "$f" in /usr/*) ;; *) echo "FAULT: manifest names $f"; status=1 ;; esac
 done < "$build/install_manifest.txt"
 starts "$scratch/stage/usr/games/orbalon" || status=1
+[ -e "$scratch/stage/usr/share/orbalon/install-record.txt" ] &&
+  { echo "FAULT: a staged install wrote an install record"; status=1; }
 
-echo "== user: prefix $scratch/home/.local"
-mkdir -p "$scratch/home"
-touch "$scratch/home/.profile"  # a home is never empty
-"$cmake" --install "$build" --prefix "$scratch/home/.local" >/dev/null
-bad=$(outside "$scratch/home" "$scratch/home/.local" | grep -vxF "$scratch/home/.profile" || true)
+# snapshot <dir>: every path under it with its type, mode and link target,
+# and the checksum of every file: what the install must leave as it found.
+snapshot() {
+  (cd "$1" && find . -printf '%p %y %m %l\n' | LC_ALL=C sort &&
+     find . -type f -exec md5sum {} + | LC_ALL=C sort)
+}
+
+# A home with a user's files, and a prefix laid out as /usr/local is on
+# Debian: folders there before the install, empty or holding others' files,
+# and the link man -> share/man.
+home=$scratch/home local=$scratch/local
+mkdir -p "$home/.local/share/applications" "$home/.local/bin"
+touch "$home/.profile"
+echo "[Desktop Entry]" >"$home/.local/share/applications/other.desktop"
+mkdir -p "$local"/{bin,etc,games,include,lib,sbin,share/man/man1,src}
+ln -s share/man "$local/man"
+home_before=$(snapshot "$home")
+local_before=$(snapshot "$local")
+
+echo "== user: prefix $home/.local (bin/ and share/applications/ there before)"
+"$cmake" --install "$build" --prefix "$home/.local" >/dev/null
+bad=$(outside "$home" "$home/.local" | grep -vxF "$home/.profile" || true)
 [ -z "$bad" ] || { echo "FAULT: outside the prefix:"; echo "$bad"; status=1; }
-"$here/check_tree.sh" "$scratch/home/.local" "$build" bin || status=1
+"$here/check_tree.sh" "$home/.local" "$build" bin || status=1
 while read -r f; do
-  case "$f" in "$scratch/home/.local"/*) ;; *) echo "FAULT: manifest names $f"; status=1 ;; esac
+  case "$f" in "$home/.local"/*) ;; *) echo "FAULT: manifest names $f"; status=1 ;; esac
 done < "$build/install_manifest.txt"
-starts "$scratch/home/.local/bin/orbalon" || status=1
+starts "$home/.local/bin/orbalon" || status=1
 
-echo "== user: removed with the README's command"
-remove=$(grep -m1 '^xargs .*build/install_manifest\.txt' "$here/../../README.md" || true)
-if [ -z "$remove" ]; then
-  echo "FAULT: the README gives no command that removes an install"; status=1
-else
-  (cd "$build" && bash -c "${remove//build\/install_manifest.txt/install_manifest.txt}") ||
-    { echo "FAULT: the README's command failed: $remove"; status=1; }
-  left=$(cd "$scratch/home" && find . -mindepth 1 -not -name .profile)
-  [ -z "$left" ] || { echo "FAULT: left behind:"; echo "$left"; status=1; }
+echo "== as /usr/local: prefix $local (its folders there before)"
+"$cmake" --install "$build" --prefix "$local" >/dev/null
+"$here/check_tree.sh" "$local" "$build" bin || status=1
+
+# The package, built in the same build folder, stages its own tree and
+# leaves the installs' records alone.
+if [ -n "$cpack" ]; then
+  echo "== the Debian package built in the same build folder"
+  "$cpack" --config "$build/CPackConfig.cmake" -G DEB -B "$scratch/deb" >"$scratch/cpack.log" 2>&1 ||
+    { echo "FAULT: the package build failed:"; cat "$scratch/cpack.log"; status=1; }
 fi
+echo "== user: installed again over the first install"
+"$cmake" --install "$build" --prefix "$home/.local" >/dev/null
+
+echo "== both removed with the README's command"
+grep -q 'scripts/uninstall\.sh' "$here/../../README.md" ||
+  { echo "FAULT: the README does not give scripts/uninstall.sh"; status=1; }
+for prefix in "$home/.local" "$local"; do
+  "$here/../../scripts/uninstall.sh" "$prefix" || { echo "FAULT: uninstall.sh $prefix failed"; status=1; }
+done
+after=$(snapshot "$home")
+[ "$after" = "$home_before" ] || {
+  echo "FAULT: the home is not as it was before the install:"; diff <(echo "$home_before") <(echo "$after"); status=1; }
+after=$(snapshot "$local")
+[ "$after" = "$local_before" ] || {
+  echo "FAULT: $local is not as it was before the install:"; diff <(echo "$local_before") <(echo "$after"); status=1; }
 
 exit $status

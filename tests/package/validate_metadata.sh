@@ -6,7 +6,7 @@
 set -uo pipefail
 desktop=$1 metainfo=$2
 command -v desktop-file-validate >/dev/null && command -v appstreamcli >/dev/null || {
-  echo "desktop-file-validate or appstreamcli missing: skipped"; exit 77; }
+  echo "[  SKIPPED ] desktop-file-validate or appstreamcli missing (scripts/setup.sh --test installs them)"; exit 77; }
 status=0
 out=$(desktop-file-validate "$desktop" 2>&1) || status=1
 [ -z "$out" ] || { echo "desktop-file-validate $desktop:"; echo "$out"; status=1; }

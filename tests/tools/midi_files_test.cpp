@@ -3,6 +3,7 @@
 // note that starts also stops.
 #include <algorithm>
 #include <map>
+#include <ostream>
 #include <set>
 #include <vector>
 
@@ -59,6 +60,9 @@ struct PieceCase {
   const char* name;
   double shortest, longest;  // seconds
 };
+void PrintTo(const PieceCase& c, std::ostream* os) {
+  *os << c.name << " (" << c.shortest << " to " << c.longest << " s)";
+}
 
 class MusicFiles : public ::testing::TestWithParam<PieceCase> {};
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <ostream>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -69,6 +70,9 @@ struct SoundCase {
   const char* name;
   double shortest, longest;  // seconds
 };
+void PrintTo(const SoundCase& c, std::ostream* os) {
+  *os << c.name << " (" << c.shortest << " to " << c.longest << " s)";
+}
 
 class SoundFiles : public ::testing::TestWithParam<SoundCase> {};
 

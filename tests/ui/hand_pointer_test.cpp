@@ -13,6 +13,12 @@
 
 #include "ui/builtin_pictures.h"
 
+namespace orbalon::ui {
+// Found by GoogleTest beside HandForm, so that a case prints by its name.
+static const char* HandFormName(HandForm form) { return form == HandForm::Bitmaps ? "Bitmaps" : "Picture"; }
+[[maybe_unused]] static void PrintTo(HandForm form, std::ostream* os) { *os << HandFormName(form); }
+}  // namespace orbalon::ui
+
 namespace orbalon::ui::test {
 namespace {
 
@@ -107,7 +113,7 @@ TEST_P(HandPointerForm, IsAWhiteHandWithABlackOutlineOnNothing) {
 INSTANTIATE_TEST_SUITE_P(BothForms, HandPointerForm,
                          ::testing::Values(HandForm::Bitmaps, HandForm::Picture),
                          [](const ::testing::TestParamInfo<HandForm>& info) {
-                           return info.param == HandForm::Bitmaps ? "Bitmaps" : "Picture";
+                           return std::string(HandFormName(info.param));
                          });
 
 // X11 keeps its two-colour pointer; every other platform, Wayland first,
