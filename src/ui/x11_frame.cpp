@@ -48,18 +48,18 @@ std::array<xcb_atom_t, N> Atoms(xcb_connection_t* c, const std::array<const char
 // kept for the connection: the window is made, framed and shown without
 // asking the server for a name twice.
 struct FrameAtoms {
-  xcb_atom_t type, utility, state, skipTaskbar, motif, request, supported, extents;
+  xcb_atom_t type, menu, utility, state, skipTaskbar, motif, request, supported, extents;
 };
 
 const FrameAtoms& FrameAtomsOf(xcb_connection_t* c) {
   static xcb_connection_t* known = nullptr;
   static FrameAtoms atoms{};
   if (known != c) {
-    const auto a = Atoms<8>(
-        c, {"_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_UTILITY", "_NET_WM_STATE",
-            "_NET_WM_STATE_SKIP_TASKBAR", "_MOTIF_WM_HINTS", "_NET_REQUEST_FRAME_EXTENTS",
-            "_NET_SUPPORTED", "_NET_FRAME_EXTENTS"});
-    atoms = {a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]};
+    const auto a = Atoms<9>(
+        c, {"_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_MENU", "_NET_WM_WINDOW_TYPE_UTILITY",
+            "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR", "_MOTIF_WM_HINTS",
+            "_NET_REQUEST_FRAME_EXTENTS", "_NET_SUPPORTED", "_NET_FRAME_EXTENTS"});
+    atoms = {a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8]};
     known = c;
   }
   return atoms;
@@ -158,11 +158,13 @@ void SetToolWindowHints(QWidget* window) {
   window->setWindowFlags((window->windowFlags() & ~Qt::WindowType_Mask) | Qt::Window);
   const auto id = static_cast<xcb_window_t>(window->winId());
   const FrameAtoms& a = FrameAtomsOf(c);
-  // A utility window: framed with a title and a close box, never
-  // minimised or maximised, by KWin and mutter. A toolbar would lose the
-  // minimise box under openbox too, but KWin and mutter never close a
-  // toolbar on its own and mutter does not frame one.
-  SetProperty(c, id, a.type, XCB_ATOM_ATOM, {a.utility});
+  // A window of the menu type (a menu torn off to stay open), the one type
+  // that KWin, mutter, xfwm4 and openbox all frame with a title and a
+  // close box and nothing else but shade: openbox honours no Motif hint
+  // against minimising, only this type or a toolbar's, and KWin and mutter
+  // never close a toolbar on its own (mutter does not even frame one). A
+  // utility window for those that do not know menus.
+  SetProperty(c, id, a.type, XCB_ATOM_ATOM, {a.menu, a.utility});
   // Not in the task bar. Set before the window is mapped, where the state
   // is the window's own to set; Qt keeps it when it maps the window.
   SetProperty(c, id, a.state, XCB_ATOM_ATOM, {a.skipTaskbar});

@@ -16,7 +16,7 @@ namespace orbalon::ui {
 // True when the window lives on an X11 display.
 bool OnX11();
 
-// Makes the window a top-level window of the utility type, and sets its
+// Makes the window a top-level window of the menu type, and sets its
 // state and Motif hints; it must not be shown yet. Creates its native
 // window.
 void SetToolWindowHints(QWidget* window);

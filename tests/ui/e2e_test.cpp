@@ -521,9 +521,8 @@ TEST_F(EndToEndTest, TheWindowManagerFramesATaskBarlessToolWindowCentred) {
                                                  extents[3].toInt() + extents[4].toInt()));
   EXPECT_GT(extents[3].toInt(), 0) << "a title bar";
 
-  // Not in the task bar; moved and closed, never resized or maximised, as
-  // the window manager itself says (openbox lets any window but a toolbar
-  // be minimised, whatever its hints ask).
+  // Not in the task bar; moved and closed, never resized, minimised or
+  // maximised, as the window manager itself says.
   const auto line = [&](const char* name) {
     return QRegularExpression(QString("^") + name + R"(\(.*$)",
                               QRegularExpression::MultilineOption)
@@ -533,7 +532,7 @@ TEST_F(EndToEndTest, TheWindowManagerFramesATaskBarlessToolWindowCentred) {
   const QString actions = line("_NET_WM_ALLOWED_ACTIONS");
   EXPECT_TRUE(actions.contains("_NET_WM_ACTION_CLOSE")) << actions.toStdString();
   EXPECT_TRUE(actions.contains("_NET_WM_ACTION_MOVE")) << actions.toStdString();
-  for (const char* refused : {"_NET_WM_ACTION_MAXIMIZE_HORZ",
+  for (const char* refused : {"_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ",
                               "_NET_WM_ACTION_MAXIMIZE_VERT", "_NET_WM_ACTION_RESIZE",
                               "_NET_WM_ACTION_FULLSCREEN"})
     EXPECT_FALSE(actions.contains(refused)) << actions.toStdString();
