@@ -336,8 +336,8 @@ bool OrbalonWindow::eventFilter(QObject* watched, QEvent* event) {
     // focus, the sound device begins to open, and the configuration panel
     // is made.
     QTimer::singleShot(0, this, [this] {
-      // A toolbar-like window gets no focus of its own from some window
-      // managers; the game window asks for it as any program's first window.
+      // A window of the menu type gets no focus of its own from some window
+      // managers (KWin); the game window asks for it as any program's first window.
       // The request waits for the X server's answer, which is why it comes
       // after the first paint rather than before it.
       if (OnX11()) activateWindow();

@@ -104,8 +104,8 @@ class Display {
 
   std::vector<std::uint32_t> Items(xcb_window_t w, const char* name, xcb_atom_t type) {
     std::vector<std::uint32_t> items;
-    xcb_get_property_reply_t* r = xcb_get_property_reply(
-        c_, xcb_get_property(c_, 0, w, Atom(name), type, 0, 4096), nullptr);
+    xcb_get_property_reply_t* r =
+        xcb_get_property_reply(c_, xcb_get_property(c_, 0, w, Atom(name), type, 0, 4096), nullptr);
     if (r && r->format == 32 && r->type == type) {
       const auto* data = static_cast<const std::uint32_t*>(xcb_get_property_value(r));
       items.assign(data, data + xcb_get_property_value_length(r) / 4);
@@ -174,14 +174,14 @@ class Display {
   // What the screen shows in `rect`.
   QImage Grab(const QRect& rect) {
     QImage image;
-    xcb_get_image_reply_t* r = xcb_get_image_reply(
-        c_,
-        xcb_get_image(c_, XCB_IMAGE_FORMAT_Z_PIXMAP, root(), rect.x(), rect.y(), rect.width(),
-                      rect.height(), ~0u),
-        nullptr);
+    xcb_get_image_reply_t* r =
+        xcb_get_image_reply(c_,
+                            xcb_get_image(c_, XCB_IMAGE_FORMAT_Z_PIXMAP, root(), rect.x(), rect.y(),
+                                          rect.width(), rect.height(), ~0u),
+                            nullptr);
     if (r && xcb_get_image_data_length(r) == rect.width() * rect.height() * 4)
-      image = QImage(xcb_get_image_data(r), rect.width(), rect.height(), QImage::Format_RGB32)
-                  .copy();
+      image =
+          QImage(xcb_get_image_data(r), rect.width(), rect.height(), QImage::Format_RGB32).copy();
     std::free(r);
     return image;
   }
@@ -196,11 +196,11 @@ class Display {
     message.type = Atom("_NET_CLOSE_WINDOW");
     message.data.data32[0] = XCB_CURRENT_TIME;
     message.data.data32[1] = 2;
-    xcb_generic_error_t* error = xcb_request_check(
-        c_, xcb_send_event_checked(
-                c_, 0, root(),
-                XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                reinterpret_cast<const char*>(&message)));
+    xcb_generic_error_t* error =
+        xcb_request_check(c_, xcb_send_event_checked(c_, 0, root(),
+                                                     XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY |
+                                                         XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                                                     reinterpret_cast<const char*>(&message)));
     std::free(error);
   }
 
@@ -314,15 +314,17 @@ class X11DesktopTest : public ::testing::TestWithParam<Desktop> {
 
   // A display of its own: Xvfb picks a free number and writes it.
   void StartDisplay() {
-    xvfb_.start(Tool("Xvfb"), {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten",
-                               "tcp", "-noreset"});
+    xvfb_.start(Tool("Xvfb"),
+                {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"});
     ASSERT_TRUE(xvfb_.waitForStarted(10000));
     QByteArray number;
-    ASSERT_TRUE(WaitFor([&] {
-      xvfb_.waitForReadyRead(50);
-      number += xvfb_.readAllStandardOutput();
-      return number.contains('\n') || xvfb_.state() == QProcess::NotRunning;
-    }, 30000));
+    ASSERT_TRUE(WaitFor(
+        [&] {
+          xvfb_.waitForReadyRead(50);
+          number += xvfb_.readAllStandardOutput();
+          return number.contains('\n') || xvfb_.state() == QProcess::NotRunning;
+        },
+        30000));
     ASSERT_TRUE(number.contains('\n')) << xvfb_.readAllStandardError().toStdString();
     displayName_ = ":" + QString::fromLatin1(number.trimmed());
     display_ = std::make_unique<Display>(displayName_);
@@ -346,11 +348,14 @@ class X11DesktopTest : public ::testing::TestWithParam<Desktop> {
     bus_.start(Tool("dbus-daemon"), {"--session", "--nofork", "--print-address=1"});
     ASSERT_TRUE(bus_.waitForStarted(10000));
     QByteArray address;
-    ASSERT_TRUE(WaitFor([&] {
-      bus_.waitForReadyRead(50);
-      address += bus_.readAllStandardOutput();
-      return address.contains('\n') || bus_.state() == QProcess::NotRunning;
-    }, 30000)) << bus_.readAllStandardError().toStdString();
+    ASSERT_TRUE(WaitFor(
+        [&] {
+          bus_.waitForReadyRead(50);
+          address += bus_.readAllStandardOutput();
+          return address.contains('\n') || bus_.state() == QProcess::NotRunning;
+        },
+        30000))
+        << bus_.readAllStandardError().toStdString();
     env_.insert("DBUS_SESSION_BUS_ADDRESS", QString::fromLatin1(address.trimmed()));
   }
 
@@ -361,10 +366,13 @@ class X11DesktopTest : public ::testing::TestWithParam<Desktop> {
     wm_.start(Tool(GetParam().program), args);
     ASSERT_TRUE(wm_.waitForStarted(10000));
     bool ended = false;
-    const bool runs = WaitFor([&] {
-      ended = wm_.state() == QProcess::NotRunning;
-      return ended || display_->WindowManagerRuns();
-    }, 60000) && !ended;
+    const bool runs = WaitFor(
+                          [&] {
+                            ended = wm_.state() == QProcess::NotRunning;
+                            return ended || display_->WindowManagerRuns();
+                          },
+                          60000) &&
+                      !ended;
     wmLog_ += QString::fromLocal8Bit(wm_.readAllStandardError());
     ASSERT_TRUE(runs) << GetParam().program << " did not start: " << wmLog_.toStdString();
   }
@@ -376,13 +384,18 @@ class X11DesktopTest : public ::testing::TestWithParam<Desktop> {
     game_.start(program_, {});
     ASSERT_TRUE(game_.waitForStarted(10000));
     std::optional<xcb_window_t> w;
-    ASSERT_TRUE(WaitFor([&] {
-      w = display_->ManagedWindowNamed("Orbalon");
-      return (w && display_->Items(*w, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL).size() == 4 &&
-              !display_->Items(*w, "_NET_WM_ALLOWED_ACTIONS", XCB_ATOM_ATOM).empty()) ||
-             game_.state() == QProcess::NotRunning;
-    }, 60000) && w) << "the window did not show: "
-                    << game_.readAllStandardError().toStdString();
+    ASSERT_TRUE(
+        WaitFor(
+            [&] {
+              w = display_->ManagedWindowNamed("Orbalon");
+              return (w &&
+                      display_->Items(*w, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL).size() == 4 &&
+                      !display_->Items(*w, "_NET_WM_ALLOWED_ACTIONS", XCB_ATOM_ATOM).empty()) ||
+                     game_.state() == QProcess::NotRunning;
+            },
+            60000) &&
+        w)
+        << "the window did not show: " << game_.readAllStandardError().toStdString();
     window_ = *w;
     wmLog_ += QString::fromLocal8Bit(wm_.readAllStandardError());
     if (wmLog_.contains("Could not locate decoration plugin"))
@@ -395,8 +408,8 @@ class X11DesktopTest : public ::testing::TestWithParam<Desktop> {
     const auto e = display_->Items(window_, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL);
     const QRect client = display_->ClientRect(window_);
     if (e.size() != 4) return client;
-    return client.adjusted(-static_cast<int>(e[0]), -static_cast<int>(e[2]),
-                           static_cast<int>(e[1]), static_cast<int>(e[3]));
+    return client.adjusted(-static_cast<int>(e[0]), -static_cast<int>(e[2]), static_cast<int>(e[1]),
+                           static_cast<int>(e[3]));
   }
 
   double TitleShown() {
@@ -479,8 +492,8 @@ TEST_P(X11DesktopTest, FramesCentresAndClosesOnRequest) {
                               columns.back().begin() + client.top() + client.height());
   for (std::size_t i = 0; i < columns.size(); ++i) {
     const auto offset = ShownElsewhere(columns[i], key, client.top());
-    ASSERT_FALSE(offset) << "the window showed " << *offset << " px off its place, in picture "
-                         << i << " of " << columns.size();
+    ASSERT_FALSE(offset) << "the window showed " << *offset << " px off its place, in picture " << i
+                         << " of " << columns.size();
   }
 
   // New Game: the title goes.
