@@ -26,6 +26,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -48,6 +49,8 @@ const Desktop kDesktops[] = {
     {"xfwm4", "xfwm4", {"--replace"}, "xfwm4", 16},
     {"openbox", "openbox", {}, "openbox", 11},
 };
+
+void PrintTo(const Desktop& desktop, std::ostream* out) { *out << desktop.name; }
 
 // Places in the window's client area, in pixels.
 constexpr QPoint kFieldCorner(49, 31);
@@ -436,7 +439,8 @@ class X11DesktopTest : public ::testing::TestWithParam<Desktop> {
   // output.
   void ExpectEndsCleanly(const char* how) {
     SCOPED_TRACE(how);
-    ASSERT_TRUE(game_.waitForFinished(30000)) << "the program did not end";
+    ASSERT_TRUE(game_.state() == QProcess::NotRunning || game_.waitForFinished(30000))
+        << "the program did not end";
     EXPECT_EQ(game_.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(game_.exitCode(), 0);
     EXPECT_EQ(game_.readAllStandardError().toStdString(), "");
@@ -506,14 +510,43 @@ TEST_P(X11DesktopTest, FramesCentresAndClosesOnRequest) {
   ExpectEndsCleanly("_NET_CLOSE_WINDOW");
 }
 
-TEST_P(X11DesktopTest, ClosesByItsCloseBox) {
-  ASSERT_NO_FATAL_FAILURE(StartGame());
-  if (IsSkipped()) return;
-  EXPECT_TRUE(WaitFor([&] { return TitleShown() > 0.97; }, 30000)) << "the title did not show";
-  const QRect frame = Frame();
-  const int titleBar = display_->ClientRect(window_).top() - frame.top();
-  ClickAt(QPoint(frame.right() - GetParam().closeBoxFromRight, frame.top() + titleBar / 2));
-  ExpectEndsCleanly("the close box");
+TEST_P(X11DesktopTest, ClosesByItsCloseBoxAndByAltF4) {
+  struct Way {
+    const char* name;
+    std::function<void()> close;
+  };
+  const Way ways[] = {
+      {"the close box",
+       [&] {
+         const QRect frame = Frame();
+         const int titleBar = display_->ClientRect(window_).top() - frame.top();
+         ClickAt(QPoint(frame.right() - GetParam().closeBoxFromRight, frame.top() + titleBar / 2));
+       }},
+      {"Alt+F4",
+       [&] {
+         // The window asks for the focus once it has painted.
+         const auto active = [&] {
+           const auto a = display_->Items(display_->root(), "_NET_ACTIVE_WINDOW", XCB_ATOM_WINDOW);
+           return !a.empty() && a[0] == window_;
+         };
+         EXPECT_TRUE(WaitFor(active, 30000)) << "the window did not get the focus";
+         // Pressed again while the program runs: a window manager that has
+         // just started may not have taken its keys yet (KWin asks its
+         // shortcut service for them over the bus).
+         for (int press = 0; press < 10 && game_.state() != QProcess::NotRunning; ++press) {
+           Xdotool({"key", "alt+F4"});
+           game_.waitForFinished(3000);
+         }
+       }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    if (IsSkipped()) return;
+    EXPECT_TRUE(WaitFor([&] { return TitleShown() > 0.97; }, 30000)) << "the title did not show";
+    way.close();
+    ASSERT_NO_FATAL_FAILURE(ExpectEndsCleanly(way.name));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManagers, X11DesktopTest, ::testing::ValuesIn(kDesktops),
