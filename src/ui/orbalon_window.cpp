@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QWindow>
+#include <cstdlib>
 
 #include "game/pictures.h"
 #include "media/picture_error.h"
@@ -56,6 +57,14 @@ int KeyCode(int qtKey) {
   }
 }
 
+// Whether the window, centred with the frame `drawn` rather than with
+// `told`, would sit more than a pixel away from where it is.
+bool MovesWhenCentredWith(const QMargins& drawn, const std::optional<QMargins>& told) {
+  if (!told) return true;
+  return std::abs((drawn.left() - drawn.right()) - (told->left() - told->right())) > 2 ||
+         std::abs((drawn.top() - drawn.bottom()) - (told->top() - told->bottom())) > 2;
+}
+
 void ShowErrorBox(const std::string& message) {
   QMessageBox box(QMessageBox::Critical, QStringLiteral("Orbalon"),
                   QString::fromStdString(message), QMessageBox::Ok);
@@ -97,8 +106,8 @@ OrbalonWindow::OrbalonWindow(std::string programDir)
   pacer_ = new RepaintPacer(this);
 
   Handle([this] { game_.Form_Load(); });
-  frameKnown_ =
-      CentreOnScreen(frameAsked ? AwaitFrameExtents(this, kFrameAnswerMs) : std::nullopt);
+  if (frameAsked) centredFrame_ = AwaitFrameExtents(this, kFrameAnswerMs);
+  CentreOnScreen(centredFrame_);
   field_->setFocus(Qt::OtherFocusReason);
 
   // The sound device opens once the window has first shown: the first
@@ -281,30 +290,39 @@ void OrbalonWindow::ConnectPanelHandlers() {
   }
 }
 
-bool OrbalonWindow::CentreOnScreen(std::optional<QMargins> frame) {
+void OrbalonWindow::CentreOnScreen(std::optional<QMargins> frame) {
   const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-  if (!screen) return false;
+  if (!screen) return;
   const QRect s = screen->geometry();
   const QSize outer = frame ? size().grownBy(*frame) : frameGeometry().size();
   const QPoint corner(s.left() + (s.width() - outer.width()) / 2,
                       s.top() + (s.height() - outer.height()) / 2);
   if (!frame) {
     move(corner);  // the frame's corner, as far as Qt knows the frame
-    return false;
+    return;
   }
   // The window itself sits inside its frame: placed so, the window manager
   // puts it there as it is.
   setGeometry(QRect(corner + QPoint(frame->left(), frame->top()), size()));
-  return true;
 }
 
 bool OrbalonWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == windowHandle() && event->type() == QEvent::Expose && !shownOnce_ &&
       windowHandle()->isExposed()) {
     shownOnce_ = true;
-    // A window manager that could not tell its frame beforehand has drawn
-    // it now: centre the outer frame after all.
-    if (OnX11() && !frameKnown_) frameKnown_ = CentreOnScreen(FrameExtents(this));
+    // The window manager has framed the window now, before its first paint.
+    // A frame other than the one told beforehand (or none told, as KWin
+    // tells none) is centred now: a compositing window manager shows the
+    // window first with that paint, in its place. A pixel off is left as
+    // it is (mutter tells the frame of a plain window, a little taller),
+    // as mutter shows the frame before the paint.
+    if (OnX11()) {
+      const std::optional<QMargins> frame = DrawnFrameExtents(this, kFrameAnswerMs);
+      if (frame && MovesWhenCentredWith(*frame, centredFrame_)) {
+        centredFrame_ = frame;
+        CentreOnScreen(frame);
+      }
+    }
   }
   if (watched == this && event->type() == QEvent::Show && !showHandled_) {
     showHandled_ = true;
@@ -318,8 +336,8 @@ bool OrbalonWindow::eventFilter(QObject* watched, QEvent* event) {
     // focus, the sound device begins to open, and the configuration panel
     // is made.
     QTimer::singleShot(0, this, [this] {
-      // A toolbar-like window gets no focus of its own from some window
-      // managers; the game window asks for it as any program's first window.
+      // A window of the menu type gets no focus of its own from some window
+      // managers (KWin); the game window asks for it as any program's first window.
       // The request waits for the X server's answer, which is why it comes
       // after the first paint rather than before it.
       if (OnX11()) activateWindow();

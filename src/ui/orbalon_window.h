@@ -107,8 +107,8 @@ class OrbalonWindow : public QWidget, public Platform {
   // first paint needs.
   void PrepareCaptions();
   // Centres the window's outer frame on its screen: the window and `frame`
-  // around it, or the frame Qt knows of. True when `frame` was given.
-  bool CentreOnScreen(std::optional<QMargins> frame);
+  // around it, or the frame Qt knows of.
+  void CentreOnScreen(std::optional<QMargins> frame);
   // Runs a game handler at the edge of event handling: nothing once the
   // window is closed or the game stopped. A picture that cannot be read
   // stops the game (timers, sound, music, every handler) and then the
@@ -146,7 +146,7 @@ class OrbalonWindow : public QWidget, public Platform {
   // How long the window manager may take to tell its frame before the
   // window shows.
   static constexpr int kFrameAnswerMs = 1000;
-  bool frameKnown_ = false;  // the window was centred with its frame
+  std::optional<QMargins> centredFrame_;  // the frame the window was centred with
   bool shownOnce_ = false;
   bool panelBuilt_ = false;
   bool showHandled_ = false;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 #if defined(ORBALON_HAVE_XCB)
@@ -47,7 +48,7 @@ std::array<xcb_atom_t, N> Atoms(xcb_connection_t* c, const std::array<const char
 // kept for the connection: the window is made, framed and shown without
 // asking the server for a name twice.
 struct FrameAtoms {
-  xcb_atom_t type, toolbar, utility, state, skipTaskbar, motif, request, supported, extents;
+  xcb_atom_t type, menu, utility, state, skipTaskbar, motif, request, supported, extents;
 };
 
 const FrameAtoms& FrameAtomsOf(xcb_connection_t* c) {
@@ -55,7 +56,7 @@ const FrameAtoms& FrameAtomsOf(xcb_connection_t* c) {
   static FrameAtoms atoms{};
   if (known != c) {
     const auto a = Atoms<9>(
-        c, {"_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_TOOLBAR", "_NET_WM_WINDOW_TYPE_UTILITY",
+        c, {"_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_MENU", "_NET_WM_WINDOW_TYPE_UTILITY",
             "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR", "_MOTIF_WM_HINTS",
             "_NET_REQUEST_FRAME_EXTENTS", "_NET_SUPPORTED", "_NET_FRAME_EXTENTS"});
     atoms = {a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8]};
@@ -110,6 +111,31 @@ std::optional<QMargins> ReadExtents(xcb_connection_t* c, xcb_window_t window,
                   static_cast<int>(e[3]));
 }
 
+// The window's root, and whether the window manager there lists `feature`
+// in _NET_SUPPORTED. Both asked for together: one round trip where the
+// window is on the first screen, as it nearly always is; otherwise its own
+// root is asked.
+std::pair<xcb_window_t, bool> WindowManagerSupports(xcb_connection_t* c, xcb_window_t window,
+                                                    xcb_atom_t feature) {
+  const xcb_atom_t supportedName = FrameAtomsOf(c).supported;
+  const xcb_query_tree_cookie_t tree = xcb_query_tree(c, window);
+  const xcb_window_t firstRoot = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  const xcb_get_property_cookie_t firstSupported =
+      AskProperty(c, firstRoot, supportedName, XCB_ATOM_ATOM);
+  const xcb_window_t root = RootOf(c, tree);
+  std::vector<std::uint32_t> supportedAtoms;
+  if (root == firstRoot) {
+    supportedAtoms = PropertyItems(c, firstSupported, XCB_ATOM_ATOM);
+  } else {
+    xcb_discard_reply(c, firstSupported.sequence);
+    if (root == XCB_WINDOW_NONE) return {root, false};
+    supportedAtoms = Property(c, root, supportedName, XCB_ATOM_ATOM);
+  }
+  bool supported = false;
+  for (std::uint32_t atom : supportedAtoms) supported = supported || atom == feature;
+  return {root, supported};
+}
+
 // Motif window manager hints.
 constexpr std::uint32_t kMwmHintsFunctions = 1u << 0;
 constexpr std::uint32_t kMwmHintsDecorations = 1u << 1;
@@ -126,12 +152,19 @@ bool OnX11() { return Connection() != nullptr; }
 void SetToolWindowHints(QWidget* window) {
   xcb_connection_t* c = Connection();
   if (!c) return;
+  // A top-level window of its own rather than Qt's tool window, which Qt
+  // makes transient for a hidden leader window: KWin lets such a window be
+  // minimised, as it does a dialog whose owner is not shown.
+  window->setWindowFlags((window->windowFlags() & ~Qt::WindowType_Mask) | Qt::Window);
   const auto id = static_cast<xcb_window_t>(window->winId());
   const FrameAtoms& a = FrameAtomsOf(c);
-  // A toolbar-like window first: the type for which window managers such
-  // as openbox draw no minimise and maximise boxes. A utility window for
-  // those that do not know it.
-  SetProperty(c, id, a.type, XCB_ATOM_ATOM, {a.toolbar, a.utility});
+  // A window of the menu type (a menu torn off to stay open), the one type
+  // that KWin, mutter, xfwm4 and openbox all frame with a title and a
+  // close box and nothing else but shade: openbox honours no Motif hint
+  // against minimising, only this type or a toolbar's, and KWin and mutter
+  // never close a toolbar on its own (mutter does not even frame one). A
+  // utility window for those that do not know menus.
+  SetProperty(c, id, a.type, XCB_ATOM_ATOM, {a.menu, a.utility});
   // Not in the task bar. Set before the window is mapped, where the state
   // is the window's own to set; Qt keeps it when it maps the window.
   SetProperty(c, id, a.state, XCB_ATOM_ATOM, {a.skipTaskbar});
@@ -147,26 +180,8 @@ bool AskFrameExtents(QWidget* window) {
   xcb_connection_t* c = Connection();
   if (!c) return false;
   const auto id = static_cast<xcb_window_t>(window->winId());
-  const FrameAtoms& atoms = FrameAtomsOf(c);
-  const xcb_atom_t request = atoms.request;
-  // The window's root, and what the window manager of the first screen
-  // supports, asked for together: one round trip where the window is on
-  // that screen, as it nearly always is; otherwise its own root is asked.
-  const xcb_query_tree_cookie_t tree = xcb_query_tree(c, id);
-  const xcb_window_t firstRoot = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-  const xcb_get_property_cookie_t firstSupported =
-      AskProperty(c, firstRoot, atoms.supported, XCB_ATOM_ATOM);
-  const xcb_window_t root = RootOf(c, tree);
-  std::vector<std::uint32_t> supportedAtoms;
-  if (root == firstRoot) {
-    supportedAtoms = PropertyItems(c, firstSupported, XCB_ATOM_ATOM);
-  } else {
-    xcb_discard_reply(c, firstSupported.sequence);
-    if (root == XCB_WINDOW_NONE) return false;
-    supportedAtoms = Property(c, root, atoms.supported, XCB_ATOM_ATOM);
-  }
-  bool supported = false;
-  for (std::uint32_t atom : supportedAtoms) supported = supported || atom == request;
+  const xcb_atom_t request = FrameAtomsOf(c).request;
+  const auto [root, supported] = WindowManagerSupports(c, id, request);
   if (!supported) return false;
 
   xcb_client_message_event_t message = {};
@@ -198,10 +213,14 @@ std::optional<QMargins> AwaitFrameExtents(QWidget* window, int timeoutMs) {
   }
 }
 
-std::optional<QMargins> FrameExtents(QWidget* window) {
+std::optional<QMargins> DrawnFrameExtents(QWidget* window, int timeoutMs) {
   xcb_connection_t* c = Connection();
   if (!c) return std::nullopt;
-  return ReadExtents(c, static_cast<xcb_window_t>(window->winId()), FrameAtomsOf(c).extents);
+  const auto id = static_cast<xcb_window_t>(window->winId());
+  const FrameAtoms& atoms = FrameAtomsOf(c);
+  if (auto extents = ReadExtents(c, id, atoms.extents)) return extents;
+  if (!WindowManagerSupports(c, id, atoms.extents).second) return std::nullopt;
+  return AwaitFrameExtents(window, timeoutMs);
 }
 
 #else  // no xcb: nothing to ask
@@ -210,7 +229,7 @@ bool OnX11() { return false; }
 void SetToolWindowHints(QWidget*) {}
 bool AskFrameExtents(QWidget*) { return false; }
 std::optional<QMargins> AwaitFrameExtents(QWidget*, int) { return std::nullopt; }
-std::optional<QMargins> FrameExtents(QWidget*) { return std::nullopt; }
+std::optional<QMargins> DrawnFrameExtents(QWidget*, int) { return std::nullopt; }
 
 #endif
 

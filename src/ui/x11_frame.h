@@ -16,8 +16,9 @@ namespace orbalon::ui {
 // True when the window lives on an X11 display.
 bool OnX11();
 
-// Sets the window type, the state and the Motif hints on the window, which
-// must not be shown yet. Creates its native window.
+// Makes the window a top-level window of the menu type, and sets its
+// state and Motif hints; it must not be shown yet. Creates its native
+// window.
 void SetToolWindowHints(QWidget* window);
 
 // Asks the window manager for the frame it will draw around the window
@@ -30,7 +31,10 @@ bool AskFrameExtents(QWidget* window);
 // at most `timeoutMs`. Nothing when it does not answer.
 std::optional<QMargins> AwaitFrameExtents(QWidget* window, int timeoutMs);
 
-// The frame around the window as the window manager has drawn it.
-std::optional<QMargins> FrameExtents(QWidget* window);
+// The frame around the window as the window manager has drawn it. Where it
+// announces the frame's extents but has not set them yet (KWin sets them
+// just after it has mapped the window), waits for them at most
+// `timeoutMs`.
+std::optional<QMargins> DrawnFrameExtents(QWidget* window, int timeoutMs);
 
 }  // namespace orbalon::ui
