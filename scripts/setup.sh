@@ -52,6 +52,7 @@ bench_packages=(
 # missing skip and say so.
 desktop_packages=(
   kwin-x11 kwin-wayland               # KDE Plasma's window manager and compositor
+  kwin-style-breeze                   # KWin's frame: without a decoration it draws none
   gnome-shell mutter                  # GNOME's
   weston                              # the reference Wayland compositor
   xfwm4                               # Xfce's window manager
