@@ -141,7 +141,7 @@ def play_once(args, stage, index):
     def click(x, y):
         run(["xdotool", "mousemove", str(left + x), str(top + y), "click", "1"], env)
 
-    time.sleep(1.0)  # the sound module loads after the first paint
+    time.sleep(args.settle)  # the sound module loads after the first paint
     recording = None
     raw = os.path.join(stage.folder, f"mix-{index}.raw")
     if stage.server and args.seconds > 0:
@@ -205,6 +205,8 @@ def main():
     p.add_argument("--seconds", type=float, default=30)
     p.add_argument("--keep", help="folder to copy each run's recording to (raw s16le stereo)")
     p.add_argument("--no-server", action="store_true")
+    p.add_argument("--settle", type=float, default=1.0,
+                   help="seconds from the window's showing to New Game (or the close)")
     p.add_argument("--game", help="the program to play (default: orbalon in --build)")
     p.add_argument("--wrap", default="", help="a command to run the game under, split at blanks")
     args = p.parse_args()
