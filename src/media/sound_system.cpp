@@ -72,7 +72,7 @@ std::shared_ptr<void> DecodeWave(const std::string&, AssetFile& file,
   if (chunk == nullptr) return nullptr;
   // The mixer keeps the sound in the buffer it converted it to the device's
   // format in, made for the conversion's largest step: for the game's waves
-  // four times the sound's own size. The sound is kept in one of its size.
+  // a good deal larger than the sound. The sound is kept in one of its size.
   if (chunk->alen == 0) return ChunkRef(chunk, Mix_FreeChunk);
   std::unique_ptr<Uint8[]> samples(new (std::nothrow) Uint8[chunk->alen]);
   Mix_Chunk* exact = samples ? Mix_QuickLoad_RAW(samples.get(), chunk->alen) : nullptr;
