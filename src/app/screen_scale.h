@@ -1,9 +1,9 @@
 // The screen scale a user may give Qt in QT_SCALE_FACTOR, checked before
 // Qt reads it. Qt takes any number it can parse: at 0, at infinity or NaN
 // it opens no window and the program runs on unseen; below 0 its window
-// is a pixel wide and the first click crashes it; at 1000 it asks for a
-// window of 32767 pixels a side. The game refuses such a scale plainly
-// instead, before any window.
+// has no size and the first click crashes it; far above any screen's scale
+// it asks for a window larger than any screen. The game refuses such a
+// scale plainly instead, before any window.
 #pragma once
 
 #include <optional>
