@@ -56,7 +56,7 @@ class Stage:
     """Xvfb and, unless told not to, PulseAudio on a null sink, in a folder
     of their own."""
 
-    def __init__(self, display, server):
+    def __init__(self, display, server, bus=False):
         self.folder = tempfile.mkdtemp(prefix="snd-", dir="/tmp")
         os.chmod(self.folder, 0o700)
         self.procs = []
@@ -69,6 +69,15 @@ class Stage:
         if not wait(lambda: os.path.exists(f"/tmp/.X11-unix/X{display}"), 10):
             raise SystemExit("Xvfb did not start")
         self.server = server
+        if bus:
+            # A session bus, as a desktop has: Qt's accessibility bridge
+            # uses it, and the bus may start the accessibility services.
+            address = f"unix:path={self.folder}/bus"
+            self.spawn(["dbus-daemon", "--session", "--nofork", "--nopidfile",
+                        f"--address={address}"])
+            if not wait(lambda: os.path.exists(f"{self.folder}/bus"), 10):
+                raise SystemExit("dbus-daemon did not start")
+            self.env["DBUS_SESSION_BUS_ADDRESS"] = address
         if server:
             self.spawn(["pulseaudio", "-n", "--daemonize=no", "--use-pid-file=no",
                         "--exit-idle-time=-1", "--realtime=no", "--high-priority=no",
@@ -205,13 +214,14 @@ def main():
     p.add_argument("--seconds", type=float, default=30)
     p.add_argument("--keep", help="folder to copy each run's recording to (raw s16le stereo)")
     p.add_argument("--no-server", action="store_true")
+    p.add_argument("--bus", action="store_true", help="give the game a session bus of its own")
     p.add_argument("--settle", type=float, default=1.0,
                    help="seconds from the window's showing to New Game (or the close)")
     p.add_argument("--game", help="the program to play (default: orbalon in --build)")
     p.add_argument("--wrap", default="", help="a command to run the game under, split at blanks")
     args = p.parse_args()
     for run_index in range(args.runs):
-        stage = Stage(args.display, not args.no_server)
+        stage = Stage(args.display, not args.no_server, args.bus)
         try:
             r = play_once(args, stage, run_index)
         finally:
