@@ -118,7 +118,8 @@ TEST_F(GameMixTest, ManyShotsAtOnceOverTheMusicNeverReachFullScale) {
   sound_->PlayWave(GameFile("holoorbalon3.wav"), false);
   std::this_thread::sleep_for(std::chrono::milliseconds(900));
   control_->SendMci("stop music");
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // The last of the hits has ended, and the limiter has had its release.
+  std::this_thread::sleep_for(std::chrono::milliseconds(700));
   const std::size_t againFrom = OutputFrames();
   sound_->PlayWave(ack, true);
   ASSERT_TRUE(WaitForOutputFrames(OutputFrames() + Lag() + Frames(0.2)));
