@@ -209,7 +209,7 @@ def play_once(args, stage, index):
 def main():
     p = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     p.add_argument("--build", default="build-bench")
-    p.add_argument("--display", type=int, default=50)
+    p.add_argument("--display", type=int, help="the X display number (default: the first free from 50)")
     p.add_argument("--runs", type=int, default=5)
     p.add_argument("--seconds", type=float, default=30)
     p.add_argument("--keep", help="folder to copy each run's recording to (raw s16le stereo)")
@@ -220,6 +220,10 @@ def main():
     p.add_argument("--game", help="the program to play (default: orbalon in --build)")
     p.add_argument("--wrap", default="", help="a command to run the game under, split at blanks")
     args = p.parse_args()
+    if args.display is None:
+        args.display = next(n for n in range(50, 100)
+                            if not os.path.exists(f"/tmp/.X11-unix/X{n}")
+                            and not os.path.exists(f"/tmp/.X{n}-lock"))
     for run_index in range(args.runs):
         stage = Stage(args.display, not args.no_server, args.bus)
         try:
