@@ -144,7 +144,7 @@ class MusicFloorWindow : public orbalon::bench::DoNothingWindow {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return Fail("SDL audio");
     if (const char* font = SoundFont()) Mix_SetSoundFonts(font);
     Mix_Init(MIX_INIT_MID);
-    if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, 2, kChunkFrames) != 0) return Fail("device");
+    if (Mix_OpenAudio(kFrequency, AUDIO_F32SYS, 2, kChunkFrames) != 0) return Fail("device");
     Mix_AllocateChannels(kChannels);
     Mix_VolumeMusic(kMusicVolume);
     music_ = Mix_LoadMUS(midi_);

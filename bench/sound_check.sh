@@ -52,12 +52,12 @@ out = sys.argv[1]
 lines = []
 for name in sorted(f for f in os.listdir(out) if f.endswith(".raw")):
     data = open(os.path.join(out, name), "rb").read()
-    frames = [data[i:i + 4] for i in range(0, len(data) - 3, 4)]  # 16-bit stereo
-    silent = b"\0\0\0\0"
+    frames = [data[i:i + 8] for i in range(0, len(data) - 7, 8)]  # 32-bit float stereo, the mix
+    silent = bytes(8)
     first = next((i for i, f in enumerate(frames) if f != silent), len(frames))
     last = next((i for i in range(len(frames) - 1, -1, -1) if frames[i] != silent), -1)
     sound = b"".join(frames[first:last + 1])
-    lines.append(f"{name[:-4]} {len(sound) // 4} frames {hashlib.sha256(sound).hexdigest()}")
+    lines.append(f"{name[:-4]} {len(sound) // 8} frames {hashlib.sha256(sound).hexdigest()}")
 with open(os.path.join(out, "sums.txt"), "w") as f:
     f.write("\n".join(lines) + "\n")
 print("\n".join(lines))

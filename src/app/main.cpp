@@ -9,6 +9,7 @@
 
 #include "command_line.h"
 #include "read_ahead.h"
+#include "screen_scale.h"
 #include "ui/orbalon_window.h"
 
 namespace {
@@ -74,7 +75,8 @@ void EndStartupMessages() {
 
 // What happens before the first paint, in order:
 //  0. --help and --version are answered, with no window and no display.
-//  1. Without a display the game says so and ends; Qt would abort.
+//  1. A screen scale Qt cannot show the window at is refused (screen_scale.h).
+//     Without a display the game says so and ends; Qt would abort.
 //  2. The font configuration is read on a thread (read_ahead.h) while the
 //     application object connects to the display, with Qt's talk about its
 //     platform plugins held back until it has (see StartupMessages).
@@ -93,6 +95,10 @@ void EndStartupMessages() {
 int main(int argc, char* argv[]) {
   if (const auto status = orbalon::app::AnswerFromCommandLine(argc, argv, stdout, stderr))
     return *status;
+  if (const auto refusal = orbalon::app::ScreenScaleRefusal(qgetenv("QT_SCALE_FACTOR").toStdString())) {
+    std::fprintf(stderr, "%s\n", refusal->c_str());
+    return 1;
+  }
   if (!HasDisplay()) {
     std::fputs("Orbalon needs a desktop to show its window: neither DISPLAY nor "
                "WAYLAND_DISPLAY is set.\n",

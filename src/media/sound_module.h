@@ -1,7 +1,7 @@
 // The game's sound lives in a module of its own beside the program file
 // linked with SDL2_mixer and, through it, FluidSynth and some forty more
-// libraries (codecs, ALSA, PulseAudio, JACK). Loading them all takes the
-// program's start a noticeable time before its window could show, so the
+// libraries (codecs, ALSA, PulseAudio, JACK). Linked into the program they
+// held its first paint back by a few milliseconds (bench/tried.md), so the
 // module is loaded on a thread of its own once BeginOpening() is called,
 // which the window does after its first paint. The module has one entry
 // point, which makes its Sound.

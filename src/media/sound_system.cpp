@@ -22,6 +22,7 @@
 
 #include "media/asset_file.h"
 #include "media/asset_store.h"
+#include "media/mix_limiter.h"
 #include "media/wave_header.h"
 
 namespace orbalon::media {
@@ -29,11 +30,17 @@ namespace orbalon::media {
 namespace {
 
 constexpr int kFrequency = 44100;
+// The mixer adds the waves and the music in floating point, so that a sum
+// past full scale keeps its shape until the limiter (mix_limiter.h) brings
+// it back under: in 16 bits every overlap louder than full scale would be
+// cut flat, which is heard as a crackle. FluidSynth then renders in
+// floating point too, and SDL converts to what the device takes.
+constexpr SDL_AudioFormat kMixFormat = AUDIO_F32SYS;
 constexpr int kChunkFrames = 1024;
 constexpr int kFirstChannels = 16;
-// The waves peak at about 0.8 of full scale and the music, as FluidSynth
-// renders it, close to 1.4. Mixed at these volumes a shot, a hit and the
-// music sounding together still stay below full scale.
+// The levels of a sound alone: the waves a little below the music, both
+// well under the limiter's ceiling, so that one sound on its own is never
+// touched by it; only overlaps are (tests/media/mix_level_test.cpp).
 constexpr int kWaveVolume = MIX_MAX_VOLUME * 5 / 8;
 constexpr int kMusicVolume = MIX_MAX_VOLUME * 3 / 8;
 constexpr int kMostChannels = 128;
@@ -65,7 +72,7 @@ std::shared_ptr<void> DecodeWave(const std::string&, AssetFile& file,
   if (chunk == nullptr) return nullptr;
   // The mixer keeps the sound in the buffer it converted it to the device's
   // format in, made for the conversion's largest step: for the game's waves
-  // four times the sound's own size. The sound is kept in one of its size.
+  // a good deal larger than the sound. The sound is kept in one of its size.
   if (chunk->alen == 0) return ChunkRef(chunk, Mix_FreeChunk);
   std::unique_ptr<Uint8[]> samples(new (std::nothrow) Uint8[chunk->alen]);
   Mix_Chunk* exact = samples ? Mix_QuickLoad_RAW(samples.get(), chunk->alen) : nullptr;
@@ -111,6 +118,14 @@ void ChannelFinished(int channel) {
     book->playing[channel] = nullptr;
   }
   book->ended.notify_all();
+}
+
+// The mixer's last step, on SDL's audio thread: the whole mix, limited.
+void LimitMix(void* limiter, Uint8* stream, int bytes) {
+  if (bytes <= 0) return;
+  auto* mix = static_cast<MixLimiter*>(limiter);
+  mix->Process(reinterpret_cast<float*>(stream),
+               static_cast<std::size_t>(bytes) / sizeof(float) / mix->Channels());
 }
 
 void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
@@ -170,6 +185,7 @@ struct SoundSystem::Impl {
   bool mayOpenDevice = false;
 
   ChunkBook book;
+  std::unique_ptr<MixLimiter> limiter;  // while the device is open
 
   bool Begin();
   void BeginOnThread();
@@ -268,7 +284,7 @@ void SoundSystem::Impl::Open() {
 // Opening::Later opens it only when a call first needs it.
 void SoundSystem::Impl::OpenDevice() {
   if (!sdlAudio) return;
-  if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, 2, kChunkFrames) != 0) {
+  if (Mix_OpenAudio(kFrequency, kMixFormat, 2, kChunkFrames) != 0) {
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     sdlAudio = false;
@@ -282,6 +298,10 @@ void SoundSystem::Impl::OpenDevice() {
       frequency > 0 && outputChannels > 0) {
     deviceFrequency = frequency;
     deviceBytesPerFrame = outputChannels * (SDL_AUDIO_BITSIZE(format) / 8);
+  }
+  if (format == kMixFormat && outputChannels > 0) {
+    limiter = std::make_unique<MixLimiter>(outputChannels, deviceFrequency);
+    Mix_SetPostMix(LimitMix, limiter.get());
   }
   channels = Mix_AllocateChannels(kFirstChannels);
   Mix_VolumeMusic(kMusicVolume);
@@ -300,7 +320,9 @@ void SoundSystem::Impl::Close() {
   if (device) {
     Mix_HaltChannel(-1);  // runs the callback for each playing channel
     Mix_ChannelFinished(nullptr);
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_CloseAudio();     // the audio thread has ended when this returns
+    limiter.reset();
     activeBook = nullptr;
     for (ChunkRef& chunk : book.playing) chunk = nullptr;
     book.finished.clear();

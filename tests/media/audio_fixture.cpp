@@ -24,9 +24,9 @@ void DiskAudioTest::SetUp() {
   UseDiskAudio(outputPath_, DiskDelay());
   sound_ = std::make_unique<SoundSystem>();
   ASSERT_TRUE(sound_->HasDevice()) << "the disk audio driver did not open";
-  Uint16 format = 0;
-  ASSERT_NE(Mix_QuerySpec(&rate_, &format, &channels_), 0);
-  ASSERT_EQ(format, AUDIO_S16LSB);
+  ASSERT_NE(Mix_QuerySpec(&rate_, &format_, &channels_), 0);
+  // Mixed with room above full scale, for the limiter to take back.
+  ASSERT_EQ(format_, AUDIO_F32SYS);
   control_ = std::make_unique<MediaControl>(*sound_);
 }
 
@@ -38,7 +38,7 @@ void DiskAudioTest::TearDown() {
 std::size_t DiskAudioTest::OutputFrames() const {
   std::error_code error;
   const auto bytes = std::filesystem::file_size(outputPath_, error);
-  return error ? 0 : bytes / (kBytesPerSample * channels_);
+  return error ? 0 : bytes / BytesPerFrame();
 }
 
 bool DiskAudioTest::WaitFor(const std::function<bool()>& condition,
@@ -58,7 +58,7 @@ bool DiskAudioTest::WaitForOutputFrames(std::size_t frames,
 }
 
 DiskOutput DiskAudioTest::Output() const {
-  return DiskOutput(outputPath_, rate_, channels_);
+  return DiskOutput(outputPath_, rate_, channels_, format_);
 }
 
 DiskOutput DiskAudioTest::FinishOutput() {

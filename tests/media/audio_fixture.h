@@ -36,6 +36,7 @@ class DiskAudioTest : public ::testing::Test {
   // Closes the media layer and returns all of its output.
   DiskOutput FinishOutput();
 
+  std::size_t BytesPerFrame() const { return BytesPerSample(format_) * channels_; }
   std::size_t Frames(double seconds) const {
     return static_cast<std::size_t>(seconds * rate_);
   }
@@ -47,6 +48,7 @@ class DiskAudioTest : public ::testing::Test {
   std::unique_ptr<MediaControl> control_;
   int rate_ = 0;
   int channels_ = 0;
+  Uint16 format_ = 0;
 };
 
 // Sets SDL's audio variables for a test process that uses the disk driver.

@@ -9,22 +9,47 @@
 
 namespace orbalon::media::testing {
 
-DiskOutput::DiskOutput(const std::string& path, int rate, int channels)
+DiskOutput::DiskOutput(const std::string& path, int rate, int channels, SDL_AudioFormat format)
     : rate_(rate) {
   const std::string bytes = ReadBytes(path);
-  const std::size_t frameBytes = kBytesPerSample * channels;
+  const std::size_t sampleBytes = BytesPerSample(format);
+  const std::size_t frameBytes = sampleBytes * channels;
   const std::size_t frames = bytes.size() / frameBytes;
+  // Full scale in 16 bits is the largest value; in floating point, 1.
+  const auto sampleAt = [&](std::size_t at, bool& full) {
+    if (SDL_AUDIO_ISFLOAT(format)) {
+      float sample;
+      std::memcpy(&sample, bytes.data() + at, sizeof sample);
+      full = std::abs(sample) >= 1.0f;
+      return sample;
+    }
+    std::int16_t sample;
+    std::memcpy(&sample, bytes.data() + at, sizeof sample);
+    full = sample >= 32767 || sample <= -32768;
+    return sample / 32768.0f;
+  };
   mono_.resize(frames);
+  loudest_.resize(frames);
   for (std::size_t i = 0; i < frames; ++i) {
     float sum = 0;
+    float loudest = 0;
     for (int c = 0; c < channels; ++c) {
-      std::int16_t sample;
-      std::memcpy(&sample, bytes.data() + i * frameBytes + c * kBytesPerSample,
-                  sizeof sample);
-      sum += sample / 32768.0f;
+      bool full = false;
+      const float sample = sampleAt(i * frameBytes + c * sampleBytes, full);
+      fullScale_ += full;
+      sum += sample;
+      loudest = std::max(loudest, std::abs(sample));
     }
     mono_[i] = sum / channels;
+    loudest_[i] = loudest;
   }
+}
+
+double DiskOutput::Peak(std::size_t from, std::size_t to) const {
+  to = std::min(to, Frames());
+  float peak = 0;
+  for (std::size_t i = from; i < to; ++i) peak = std::max(peak, loudest_[i]);
+  return peak;
 }
 
 std::size_t DiskOutput::FrameAt(double seconds) const {

@@ -320,7 +320,7 @@ TEST_F(MusicTest, PieceSoundsFromItsOwnSoundFontAsFromTheWholeSoundFont) {
   const std::size_t ownFrames = play("own.mid", 0);
   const std::size_t wholeFrames = play("whole.mid", ownFrames);
   const std::string output = ReadBytes(outputPath_);
-  const std::size_t frameBytes = kBytesPerSample * channels_;
+  const std::size_t frameBytes = BytesPerFrame();
   // The sound of [from, from + count) frames, without the silence around it.
   auto sound = [&](std::size_t from, std::size_t count) {
     std::string frames = output.substr(from * frameBytes, count * frameBytes);

@@ -58,6 +58,7 @@ TEST_P(SoundStartUpTest, FirstSoundAndMusicRightAfterStartUpAreHeardInOrder) {
 
   int rate = 0;
   int channels = 0;
+  Uint16 format = 0;
   {
     SoundSystem sound(DefaultSoundFonts(), GetParam().opening);
     if (GetParam().begin) sound.BeginOpening();
@@ -66,15 +67,14 @@ TEST_P(SoundStartUpTest, FirstSoundAndMusicRightAfterStartUpAreHeardInOrder) {
     sound.PlayWave(dir / "inputok.wav", false);
     control.SendMci("Open " + (dir / "music.mid") + " alias music");
     control.SendMci("Play music");
-    Uint16 format = 0;
     ASSERT_NE(Mix_QuerySpec(&rate, &format, &channels), 0) << "no device";
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (DiskOutput(output, rate, channels).Seconds() < 2.0) {
+    while (DiskOutput(output, rate, channels, format).Seconds() < 2.0) {
       ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the device took no sound";
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
   }
-  const DiskOutput out(output, rate, channels);
+  const DiskOutput out(output, rate, channels, format);
   const auto window = static_cast<std::size_t>(0.2 * rate);
   const std::size_t wave = out.FirstLoud(0, 0.05);
   ASSERT_LT(wave, out.Frames()) << "the wave was not heard";
@@ -119,7 +119,7 @@ TEST(SoundReadiedTest, NoAudioThreadUntilTheFirstSound) {
   int channels = 0;
   Uint16 format = 0;
   ASSERT_NE(Mix_QuerySpec(&rate, &format, &channels), 0) << "no device";
-  const DiskOutput out(output, rate, channels);
+  const DiskOutput out(output, rate, channels, format);
   const std::size_t wave = out.FirstLoud(0, 0.05);
   ASSERT_LT(wave, out.Frames()) << "the wave was not heard";
   EXPECT_GT(out.Tone(wave, wave + static_cast<std::size_t>(0.2 * rate), 440), 0.25);
