@@ -185,15 +185,23 @@ case $compositor in
     shell_eval() {
       run gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell \
         --method org.gnome.Shell.Eval "$1" 2>/dev/null | python3 -c '
-import ast, sys
+import ast, json, sys
 text = sys.stdin.read().strip()
 if not text: sys.exit(1)
-ok, value = ast.literal_eval(text)
+ok, value = ast.literal_eval(text.replace("(true,", "(True,", 1).replace("(false,", "(False,", 1))
 if not ok: sys.exit(1)
-print(value)'
+value = json.loads(value) if value else None  # Eval gives the JSON of the value
+print(value if isinstance(value, str) else json.dumps(value))' 2>/dev/null
     }
     eval_up() { [ "$(shell_eval '1 + 1')" = 2 ]; }
     wait_for 600 eval_up || { tail -5 "$work/gnome-shell.log"; skip "gnome-shell ran, but its Eval did not open here"; }
+    # Shell starts in its overview, which shows windows shrunk; and its
+    # banners would lie over them.
+    desktop_up() {
+      [ "$(shell_eval 'Main.messageTray.bannerBlocked = true; Main.overview.hide();
+                       String(Main.overview.visible || Main.overview.animationInProgress)')" = false ]
+    }
+    wait_for 300 desktop_up || fault "GNOME Shell stays in its overview"
     ;;
 esac
 
@@ -322,7 +330,7 @@ gnome_window() {  # mutter's report on the game's window, as JSON
   shell_eval 'JSON.stringify(global.get_window_actors().map(a => a.meta_window)
     .filter(w => w.get_gtk_application_id() === "org.orbalon.Orbalon" ||
                  w.get_wm_class() === "org.orbalon.Orbalon")
-    .map(w => ({title: w.get_title(), frame: w.get_frame_rect(), decorated: w.decorated,
+    .map(w => ({title: w.get_title(), decorated: w.decorated,
                 maximize: w.can_maximize(), minimize: w.can_minimize(), close: w.can_close()}))[0] ?? null)'
 }
 field() {  # <JSON> <python expression over w>
