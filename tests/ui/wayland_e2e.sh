@@ -15,7 +15,7 @@
 #   sway        compositor   wlroots virtual pointer grim, with pointer  swaymsg kill
 #   weston      own caption  none (headless)         weston-screenshooter none from outside
 #   kwin        compositor   KWin's fake input       ScreenShot2 D-Bus   Alt+F4 (fake input)
-#   gnome       own caption  Clutter virtual pointer Shell's Screenshot  the window's delete
+#   gnome       own caption  Clutter virtual pointer Shell's Screenshot  Alt+F4 (Clutter's keyboard)
 # On weston nothing can press or close: there only the frame and a quiet
 # standard error are checked. On GNOME Shell the pointer and the window
 # reports go through Shell's Eval, which a small extension of the test's own
@@ -110,6 +110,8 @@ wait_for() {  # <tries of 0.1 s> <command...>: until the command succeeds
   return 1
 }
 socket_up() { [ -S "$work/run/wayland-1" ]; }
+# The last line a compositor wrote, for the reason of a skip.
+last_words() { grep -v '^\s*$' "$work/$1" 2>/dev/null | tail -1 | cut -c1-160; }
 
 status=0
 fault() { echo "FAULT: $*"; status=1; }
@@ -130,7 +132,7 @@ case $compositor in
       sway -c "$work/sway.conf" >"$work/sway.log" 2>&1
     ipc() { ls "$work/run"/sway-ipc.*.sock 2>/dev/null | head -1; }
     up() { [ -n "$(ls "$work/run"/wayland-* 2>/dev/null)" ] && [ -n "$(ipc)" ]; }
-    wait_for 300 up || { tail -5 "$work/sway.log"; skip "sway did not start headless here"; }
+    wait_for 300 up || skip "sway did not start headless here: $(last_words sway.log)"
     socket=$(cd "$work/run" && ls wayland-* | grep -v lock | head -1)
     session+=(WAYLAND_DISPLAY="$socket" SWAYSOCK="$(ipc)")
     ;;
@@ -142,7 +144,7 @@ case $compositor in
     # --debug lets the screenshooter in.
     start weston --backend=headless-backend.so --use-pixman --width=$width --height=$height \
       --socket=wayland-1 --config="$work/weston.ini" --debug >"$work/weston.log" 2>&1
-    wait_for 300 socket_up || { tail -5 "$work/weston.log"; skip "weston did not start headless here"; }
+    wait_for 300 socket_up || skip "weston did not start headless here: $(last_words weston.log)"
     session+=(WAYLAND_DISPLAY=wayland-1)
     ;;
   kwin)
@@ -155,7 +157,7 @@ case $compositor in
     start KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1 \
       "$work/tools/kwin_wayland" --virtual --no-lockscreen --socket wayland-1 \
       --width $width --height $height >"$work/kwin.log" 2>&1
-    wait_for 300 socket_up || { tail -5 "$work/kwin.log"; skip "kwin_wayland --virtual did not start here"; }
+    wait_for 300 socket_up || skip "kwin_wayland --virtual did not start here: $(last_words kwin.log)"
     kwin_up() { run busctl --user status org.kde.KWin >/dev/null 2>&1; }
     wait_for 300 kwin_up || skip "kwin_wayland gave no D-Bus service here"
     session+=(WAYLAND_DISPLAY=wayland-1)
@@ -179,7 +181,7 @@ case $compositor in
     # No Xwayland (--no-x11): it would pick a display number of its own.
     start gnome-shell --wayland --headless --no-x11 --wayland-display=wayland-1 \
       --virtual-monitor ${width}x${height} >"$work/gnome-shell.log" 2>&1
-    wait_for 300 socket_up || { tail -5 "$work/gnome-shell.log"; skip "gnome-shell --headless did not start here"; }
+    wait_for 300 socket_up || skip "gnome-shell --headless did not start here: $(last_words gnome-shell.log)"
     session+=(WAYLAND_DISPLAY=wayland-1)
     # Shell's Eval: prints what the JavaScript gives, or fails.
     shell_eval() {
@@ -194,7 +196,7 @@ value = json.loads(value) if value else None  # Eval gives the JSON of the value
 print(value if isinstance(value, str) else json.dumps(value))' 2>/dev/null
     }
     eval_up() { [ "$(shell_eval '1 + 1')" = 2 ]; }
-    wait_for 600 eval_up || { tail -5 "$work/gnome-shell.log"; skip "gnome-shell ran, but its Eval did not open here"; }
+    wait_for 600 eval_up || skip "gnome-shell ran, but its Eval did not open here: $(last_words gnome-shell.log)"
     # Shell starts in its overview, which shows windows shrunk; and its
     # banners would lie over them.
     desktop_up() {
@@ -549,9 +551,14 @@ fi
 case $compositor in
   sway) run swaymsg "[app_id=org.orbalon.Orbalon] kill" >/dev/null ;;
   kwin) point keys 56 62 ;;  # Alt+F4
-  gnome) shell_eval 'global.get_window_actors().map(a => a.meta_window)
-           .filter(w => w.get_title() === "Orbalon")
-           .forEach(w => w.delete(global.get_current_time())); "ok"' >/dev/null ;;
+  gnome) shell_eval 'const Clutter = imports.gi.Clutter;
+           const k = Clutter.get_default_backend().get_default_seat()
+             .create_virtual_device(Clutter.InputDeviceType.KEYBOARD_DEVICE);
+           const t = () => imports.gi.GLib.get_monotonic_time();
+           k.notify_keyval(t(), Clutter.KEY_Alt_L, Clutter.KeyState.PRESSED);
+           k.notify_keyval(t(), Clutter.KEY_F4, Clutter.KeyState.PRESSED);
+           k.notify_keyval(t(), Clutter.KEY_F4, Clutter.KeyState.RELEASED);
+           k.notify_keyval(t(), Clutter.KEY_Alt_L, Clutter.KeyState.RELEASED); "ok"' >/dev/null ;;
 esac
 ended "$compositor"
 quiet "$work/game1.err"
