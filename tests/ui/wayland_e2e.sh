@@ -13,11 +13,12 @@
 # What each compositor offers the test:
 #   compositor  frame        pointer                 screenshots         close from the compositor
 #   sway        compositor   wlroots virtual pointer grim, with pointer  swaymsg kill
-#   weston      own caption  none (headless)         weston-screenshooter none from outside
+#   weston      own caption  sway's, weston in sway  weston-screenshooter none (own close box)
 #   kwin        compositor   KWin's fake input       ScreenShot2 D-Bus   Alt+F4 (fake input)
 #   gnome       own caption  Clutter virtual pointer Shell's Screenshot  Alt+F4 (Clutter's keyboard)
-# On weston nothing can press or close: there only the frame and a quiet
-# standard error are checked. On GNOME Shell the pointer and the window
+# Headless, weston has no pointer: it runs as a window of a headless sway,
+# whose virtual pointer then plays; without sway only the frame and a quiet
+# standard error are checked there. On GNOME Shell the pointer and the window
 # reports go through Shell's Eval, which a small extension of the test's own
 # opens (unsafe mode).
 #   wayland_e2e.sh <sway|weston|kwin|gnome> <orbalon> <wayland_pointer>
@@ -33,7 +34,7 @@ skip() { echo "[  SKIPPED ] $*"; exit 77; }
 # tool:Debian package
 case $compositor in
   sway) needs=(sway:sway swaymsg:sway grim:grim) frame=compositor input=yes hand=yes ;;
-  weston) needs=(weston:weston weston-screenshooter:weston) frame=own input=no hand=no ;;
+  weston) needs=(weston:weston weston-screenshooter:weston) frame=own input=yes hand=no ;;
   kwin) needs=(kwin_wayland:kwin-wayland dbus-daemon:dbus-daemon) frame=compositor input=yes hand=yes ;;
   gnome) needs=(gnome-shell:gnome-shell dbus-daemon:dbus-daemon gdbus:libglib2.0-bin)
          frame=own input=yes hand=no ;;
@@ -69,9 +70,12 @@ if [ "$(id -u)" -eq 0 ]; then
   as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
 fi
 game=$work/game/orbalon
+width=1024 height=768
+# The compositor weston runs in, for its pointer: its output, and where
+# weston's lies on it.
+host=() pointer_size=($((width + 256)) $((height + 256))) pointer_dx=0 pointer_dy=0
 # Hands what the script made to the compositor's user.
 give() { [ ${#as_user[@]} -eq 0 ] || chown -R 65534:65534 "$@"; }
-width=1024 height=768
 
 pids=()
 finish() {
@@ -139,13 +143,51 @@ case $compositor in
   weston)
     printf '[core]\nshell=desktop-shell.so\n[shell]\npanel-position=none\nbackground-color=0xff303848\n' \
       >"$work/weston.ini"
+    # Headless, weston has no pointer. Inside a headless sway, as a window
+    # of sway's, it takes sway's virtual pointer for its own.
+    backend=(--backend=headless-backend.so --width=$width --height=$height) host=()
+    if command -v sway >/dev/null 2>&1; then
+      printf 'output HEADLESS-1 resolution %dx%d position 0 0\ndefault_floating_border none\nfor_window [title=".*"] floating enable\n' \
+        "${pointer_size[@]}" >"$work/sway.conf"
+      give "$work"
+      start WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
+        sway -c "$work/sway.conf" >"$work/sway.log" 2>&1
+      ipc() { ls "$work/run"/sway-ipc.*.sock 2>/dev/null | head -1; }
+      host_up() { [ -n "$(cd "$work/run" && ls wayland-* 2>/dev/null)" ] && [ -n "$(ipc)" ]; }
+      if wait_for 300 host_up; then
+        host=(WAYLAND_DISPLAY="$(cd "$work/run" && ls wayland-* | grep -v lock | head -1)"
+              SWAYSOCK="$(ipc)")
+        backend=(--backend=wayland-backend.so --width=$width --height=$height)
+      fi
+    fi
+    [ ${#host[@]} -gt 0 ] || input=no
     give "$work"
     # The pixman renderer: the headless default draws nothing to take.
     # --debug lets the screenshooter in.
-    start weston --backend=headless-backend.so --use-pixman --width=$width --height=$height \
-      --socket=wayland-1 --config="$work/weston.ini" --debug >"$work/weston.log" 2>&1
-    wait_for 300 socket_up || skip "weston did not start headless here: $(last_words weston.log)"
-    session+=(WAYLAND_DISPLAY=wayland-1)
+    start "${host[@]}" weston "${backend[@]}" --use-pixman \
+      --socket=weston-1 --config="$work/weston.ini" --debug >"$work/weston.log" 2>&1
+    weston_up() { [ -S "$work/run/weston-1" ]; }
+    wait_for 300 weston_up || skip "weston did not start here: $(last_words weston.log)"
+    session+=(WAYLAND_DISPLAY=weston-1)
+    if [ ${#host[@]} -gt 0 ]; then
+      # Where weston's output lies on sway's: inside the frame weston draws
+      # around its window, as wide on the left, right and bottom.
+      host_window() {
+        run "${host[@]}" swaymsg -t get_tree 2>/dev/null | python3 -c '
+import json, sys
+def walk(node):
+    for child in node.get("floating_nodes", []) + node.get("nodes", []):
+        if child.get("pid"):
+            r = child["rect"]
+            print(r["x"], r["y"], r["width"], r["height"]); sys.exit()
+        walk(child)
+walk(json.load(sys.stdin))'
+      }
+      host_shown() { [ -n "$(host_window)" ]; }
+      wait_for 100 host_shown || skip "weston showed no window inside sway: $(last_words weston.log)"
+      read -r x y w h <<<"$(host_window)"
+      pointer_dx=$((x + (w - width) / 2)) pointer_dy=$((y + h - height - (w - width) / 2))
+    fi
     ;;
   kwin)
     # A copy of the program without its file capability (cap_sys_resource),
@@ -272,7 +314,8 @@ print("caption", inside - top, "title", drawn(left + 1, left + 100),
 # Shows the game and waits until its window holds still on the output:
 # prints "left top width height" of its inside.
 start_game() {
-  start QT_QPA_PLATFORM=wayland "$game" >"$work/game.out" 2>"$work/game$1.err"
+  game_err=$work/game$1.err
+  start QT_QPA_PLATFORM=wayland "$game" >"$work/game.out" 2>"$game_err"
   game_pid=$started
   where="" before=""
   for _ in $(seq 200); do
@@ -385,11 +428,16 @@ point() {  # moves, presses or keys; then waits until the compositor took it
     # The pointer reads from a pipe this script holds open (read and write,
     # so that opening it waits for nobody) until it ends.
     exec 3<>"$work/pointer.in"
-    start "$work/tools/wayland_pointer" $width $height <&3 >"$work/pointer.log" 2>&1
+    [ ${#host[@]} -gt 0 ] || pointer_size=($width $height)
+    start "${host[@]}" "$work/tools/wayland_pointer" "${pointer_size[@]}" <&3 >"$work/pointer.log" 2>&1
   fi
   local before
   before=$(grep -c ok "$work/pointer.log" 2>/dev/null)
-  echo "$*" >&3
+  if [ "$1" = move ]; then
+    echo "move $(($2 + pointer_dx)) $(($3 + pointer_dy))" >&3
+  else
+    echo "$*" >&3
+  fi
   for _ in $(seq 400); do
     [ "$(grep -c ok "$work/pointer.log" 2>/dev/null)" -gt "$before" ] && return 0
     sleep 0.05
@@ -464,7 +512,7 @@ if [ "$input" = no ]; then
   wait "$game_pid" 2>/dev/null
   quiet "$work/game1.err"
   [ "$status" -eq 0 ] &&
-    echo "shown on $compositor: the frame, a quiet standard error; $compositor gives no way to press or close here"
+    echo "shown on $compositor: the frame, a quiet standard error; without sway (apt-get install sway) nothing presses or closes there"
   exit $status
 fi
 
@@ -548,31 +596,35 @@ if [ "$frame" = own ]; then
 fi
 
 # --- Closed from the compositor ---
-case $compositor in
-  sway) run swaymsg "[app_id=org.orbalon.Orbalon] kill" >/dev/null ;;
-  kwin) point keys 56 62 ;;  # Alt+F4
-  gnome) shell_eval 'const Clutter = imports.gi.Clutter;
-           const k = Clutter.get_default_backend().get_default_seat()
-             .create_virtual_device(Clutter.InputDeviceType.KEYBOARD_DEVICE);
-           const t = () => imports.gi.GLib.get_monotonic_time();
-           k.notify_keyval(t(), Clutter.KEY_Alt_L, Clutter.KeyState.PRESSED);
-           k.notify_keyval(t(), Clutter.KEY_F4, Clutter.KeyState.PRESSED);
-           k.notify_keyval(t(), Clutter.KEY_F4, Clutter.KeyState.RELEASED);
-           k.notify_keyval(t(), Clutter.KEY_Alt_L, Clutter.KeyState.RELEASED); "ok"' >/dev/null ;;
-esac
-ended "$compositor"
-quiet "$work/game1.err"
+# weston has no way of its own to close a window: there the game's own
+# close box closes this first run.
+if [ "$compositor" != weston ]; then
+  case $compositor in
+    sway) run swaymsg "[app_id=org.orbalon.Orbalon] kill" >/dev/null ;;
+    kwin) point keys 56 62 ;;  # Alt+F4
+    gnome) shell_eval 'const Clutter = imports.gi.Clutter;
+             const k = Clutter.get_default_backend().get_default_seat()
+               .create_virtual_device(Clutter.InputDeviceType.KEYBOARD_DEVICE);
+             const t = () => imports.gi.GLib.get_monotonic_time();
+             k.notify_keyval(t(), Clutter.KEY_Alt_L, Clutter.KeyState.PRESSED);
+             k.notify_keyval(t(), Clutter.KEY_F4, Clutter.KeyState.PRESSED);
+             k.notify_keyval(t(), Clutter.KEY_F4, Clutter.KeyState.RELEASED);
+             k.notify_keyval(t(), Clutter.KEY_Alt_L, Clutter.KeyState.RELEASED); "ok"' >/dev/null ;;
+  esac
+  ended "$compositor"
+  quiet "$work/game1.err"
+  [ "$frame" = own ] && { start_game 2 || exit 1; }
+fi
 
 # --- Closed by the game's own close box ---
 if [ "$frame" = own ]; then
-  start_game 2 || exit 1
   # The middle of the close box: 17 px in from the frame's right edge, half
   # the caption above the inside.
   point move $((left + client_width - 17)) $((top - 13))
   sleep 0.5
   point press
   ended "the game's close box"
-  quiet "$work/game2.err"
+  quiet "$game_err"
 fi
 
 [ "$status" -eq 0 ] && echo "played on $compositor: the frame, a round, the close, a quiet standard error"
