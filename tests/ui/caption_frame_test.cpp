@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QTest>
 #include <functional>
+#include <ostream>
 
 #include "ui/caption_frame.h"
 #include "ui/window_layout.h"
@@ -64,6 +65,8 @@ struct CloseCase {
   const char* name;
   std::function<void(CaptionFrame&)> close;
 };
+// Names the case in test output, instead of its bytes.
+void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
 
 class CaptionFrameCloseTest : public CaptionFrameTest,
                               public ::testing::WithParamInterface<CloseCase> {};
