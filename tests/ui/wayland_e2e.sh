@@ -35,7 +35,8 @@ skip() { echo "[  SKIPPED ] $*"; exit 77; }
 case $compositor in
   sway) needs=(sway:sway swaymsg:sway grim:grim) frame=compositor input=yes hand=yes ;;
   weston) needs=(weston:weston weston-screenshooter:weston) frame=own input=yes hand=no ;;
-  kwin) needs=(kwin_wayland:kwin-wayland dbus-daemon:dbus-daemon) frame=compositor input=yes hand=yes ;;
+  kwin) needs=(kwin_wayland:kwin-wayland dbus-daemon:dbus-daemon busctl:systemd)
+        frame=compositor input=yes hand=yes ;;
   gnome) needs=(gnome-shell:gnome-shell dbus-daemon:dbus-daemon gdbus:libglib2.0-bin)
          frame=own input=yes hand=no ;;
   *) echo "unknown compositor $compositor" >&2; exit 2 ;;
