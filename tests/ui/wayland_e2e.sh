@@ -131,7 +131,9 @@ start_bus() {
 
 case $compositor in
   sway)
-    echo "output HEADLESS-1 resolution ${width}x${height} position 0 0" >"$work/sway.conf"
+    # No Xwayland: the game speaks Wayland, and no X display is taken.
+    printf 'output HEADLESS-1 resolution %dx%d position 0 0\nxwayland disable\n' $width $height \
+      >"$work/sway.conf"
     give "$work"
     start WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
       sway -c "$work/sway.conf" >"$work/sway.log" 2>&1
@@ -148,7 +150,7 @@ case $compositor in
     # of sway's, it takes sway's virtual pointer for its own.
     backend=(--backend=headless-backend.so --width=$width --height=$height) host=()
     if command -v sway >/dev/null 2>&1; then
-      printf 'output HEADLESS-1 resolution %dx%d position 0 0\ndefault_floating_border none\nfor_window [title=".*"] floating enable\n' \
+      printf 'output HEADLESS-1 resolution %dx%d position 0 0\nxwayland disable\ndefault_floating_border none\nfor_window [title=".*"] floating enable\n' \
         "${pointer_size[@]}" >"$work/sway.conf"
       give "$work"
       start WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
