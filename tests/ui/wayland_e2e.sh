@@ -50,6 +50,17 @@ done
 rm -rf "$keep"
 mkdir -p "$keep"
 work=$(mktemp -d /tmp/orbalon-wayland-XXXXXX) || exit 1
+pids=()
+finish() {
+  exec 3>&- 2>/dev/null
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null; done
+  wait 2>/dev/null
+  cp -r "$work/shots/." "$work"/*.log "$work"/*.err "$keep/" 2>/dev/null
+  rm -rf "$work"
+}
+trap finish EXIT
+# A time-out of the test stops the compositors too.
+trap "exit 1" TERM INT
 mkdir -p "$work/run" "$work/game" "$work/tools" "$work/shots" "$work/config"
 chmod 700 "$work/run"
 # The game as installed beside its program: pictures, sharper pictures, the
@@ -78,15 +89,6 @@ host=() pointer_size=($((width + 256)) $((height + 256))) pointer_dx=0 pointer_d
 # Hands what the script made to the compositor's user.
 give() { [ ${#as_user[@]} -eq 0 ] || chown -R 65534:65534 "$@"; }
 
-pids=()
-finish() {
-  exec 3>&- 2>/dev/null
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null; done
-  wait 2>/dev/null
-  cp -r "$work/shots/." "$work"/*.log "$work"/*.err "$keep/" 2>/dev/null
-  rm -rf "$work"
-}
-trap finish EXIT
 
 # The session the compositor and the game share; nothing of the caller's
 # desktop leaks in.
