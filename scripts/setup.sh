@@ -21,6 +21,7 @@ packages=(
   file                                # the Debian package's library dependencies (CPack)
   qt6-base-dev                        # the window, pictures, the asset generator's drawing
   qt6-wayland                         # the window on a Wayland desktop without X11
+  qt6-base-private-dev libwayland-dev # asking the Wayland compositor whether it draws the window's frame
   libxcb1-dev                         # the window's frame hints under X11
   libfontconfig-dev                   # reading the font configuration ahead while Qt starts
   libsdl2-dev libsdl2-mixer-dev       # wave playback and MIDI (FluidSynth backend)
@@ -35,7 +36,7 @@ test_packages=(
   xvfb xauth xdotool imagemagick x11-utils openbox   # end-to-end test under a virtual display
   appstream desktop-file-utils        # checking the desktop entry and the AppStream metainfo
   lintian                             # checking the Debian package as Debian does
-  sway grim libwayland-dev python3    # end-to-end test on a headless Wayland compositor
+  sway grim python3                   # end-to-end test on a headless Wayland compositor
   libx11-dev libxfixes-dev            # reading the pointer image back from the X server
 )
 # Running the benchmark. It uses the machine's own sound server program
@@ -56,6 +57,7 @@ desktop_packages=(
   gnome-shell mutter                  # GNOME's
   weston                              # the reference Wayland compositor
   xfwm4                               # Xfce's window manager
+  systemd libglib2.0-bin              # busctl and gdbus: the tests' talk with KWin and GNOME Shell
 )
 
 usage() { echo "usage: $0 [--test] [--bench] [--desktops]" >&2; exit 2; }

@@ -6,11 +6,14 @@
 #include <QList>
 #include <QString>
 #include <cstdio>
+#include <optional>
 
 #include "command_line.h"
 #include "read_ahead.h"
 #include "screen_scale.h"
+#include "ui/caption_frame.h"
 #include "ui/orbalon_window.h"
+#include "ui/wayland_frame.h"
 
 namespace {
 
@@ -86,7 +89,9 @@ void EndStartupMessages() {
 //     players, title (OrbalonWindow's constructor). On a desktop with a
 //     session bus the two read-aheads bring the first paint sooner
 //     (bench/tried.md).
-//  4. show() maps it; the event loop paints it when the window system
+//  4. Where a Wayland compositor leaves the frame to the program, the window
+//     goes into a frame of the game's own (caption_frame.h).
+//  5. show() maps it; the event loop paints it when the window system
 //     exposes it. Only after that first paint does the window ask for the
 //     focus, begin to load the sound module and make the configuration
 //     panel, so that the first paint shares the processor with nothing.
@@ -113,6 +118,9 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationName(QStringLiteral("Orbalon"));
   const orbalon::ui::WorkAhead desktop = orbalon::app::ReadDesktopAhead();
   orbalon::ui::OrbalonWindow window;
-  window.show();
+  std::optional<orbalon::ui::CaptionFrame> frame;
+  if (orbalon::ui::FrameLeftToProgram()) frame.emplace(window);
+  if (frame) frame->show();
+  else window.show();
   return QApplication::exec();
 }

@@ -26,6 +26,12 @@ echo "Depends: $depends"
 for needed in timgm6mb-soundfont libqt6widgets6 libqt6gui6 libsdl2-mixer-2.0-0 libsdl2-2.0-0 libc6; do
   grep -qE "(^|[ ,|])$needed( |,|$)" <<<"$depends" || { echo "FAULT: Depends lacks $needed"; status=1; }
 done
+# A game built on Qt's platform interface runs only with the Qt release it
+# was built with.
+if grep -q 'ORBALON_HAVE_WAYLAND_FRAME' "$build/src/ui/CMakeFiles/orbalon_ui.dir/flags.make" 2>/dev/null; then
+  grep -qE "qt6-base-abi \(= [0-9.]+\)" <<<"$depends" ||
+    { echo "FAULT: Depends lacks qt6-base-abi (= the Qt release built with)"; status=1; }
+fi
 info=$(dpkg-deb -I "$deb")
 grep -qE ' (preinst|postinst|prerm|postrm) ' <<<"$info" &&
   { echo "FAULT: the package has maintainer scripts"; status=1; }
