@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+#include "media/ascii_case.h"
+
 namespace orbalon::media {
 
 namespace fs = std::filesystem;
@@ -20,13 +22,6 @@ constexpr std::uint32_t kChanged = kMoved | IN_MODIFY | IN_ATTRIB;
 // Names coming and going in a folder where a name was looked for without
 // regard to case: another case of it may be what a fresh lookup finds.
 constexpr std::uint32_t kNames = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_MASK_ADD;
-
-std::string Folded(std::string name) {
-  for (char& c : name) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return name;
-}
 
 std::shared_ptr<void> BytesOf(const std::string&, AssetFile& file, const std::shared_ptr<void>&) {
   if (file.outcome != AssetFile::Outcome::Read) return nullptr;
@@ -56,7 +51,7 @@ void AssetStore::TakeEvents() {
       at += sizeof(inotify_event) + event->len;
       // No name: the folder itself, a lost watch or lost events.
       const auto names = names_.find(event->wd);
-      if (event->len == 0 || names == names_.end() || names->second.count(Folded(event->name)))
+      if (event->len == 0 || names == names_.end() || names->second.count(AsciiLower(event->name)))
         ++generation_;
       if (event->mask & IN_IGNORED) names_.erase(event->wd);
     }
@@ -73,7 +68,7 @@ bool AssetStore::Watch(const fs::path& resolved, const std::vector<fs::path>& se
   for (const fs::path& name : searched) {
     const int wd = inotify_add_watch(inotify_, name.parent_path().c_str(), kNames);
     if (wd < 0) return false;
-    names_[wd].insert(Folded(name.filename().string()));
+    names_[wd].insert(AsciiLower(name.filename().string()));
   }
   fs::path at = resolved.has_root_path() ? resolved.root_path() : fs::path(".");
   if (inotify_add_watch(inotify_, at.c_str(), kMoved) < 0) return false;
