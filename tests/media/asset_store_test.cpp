@@ -28,16 +28,19 @@ struct Seen {
   bool operator==(const Seen&) const = default;
 };
 
-std::shared_ptr<void> See(const std::string& resolved, AssetFile& file,
-                          const std::shared_ptr<void>&) {
+std::shared_ptr<Seen> See(const std::string& resolved, AssetFile& file,
+                          const std::shared_ptr<Seen>&) {
   return std::make_shared<Seen>(Seen{resolved, file.outcome, file.bytes});
 }
 
 // The same, as something else made of the file.
-std::shared_ptr<void> SeeOtherwise(const std::string& resolved, AssetFile& file,
-                                   const std::shared_ptr<void>&) {
+std::shared_ptr<Seen> SeeOtherwise(const std::string& resolved, AssetFile& file,
+                                   const std::shared_ptr<Seen>&) {
   return std::make_shared<Seen>(Seen{resolved, file.outcome, "otherwise: " + file.bytes});
 }
+
+const AssetKind<Seen> kSee{See};
+const AssetKind<Seen> kSeeOtherwise{SeeOtherwise};
 
 std::ostream& operator<<(std::ostream& out, const Seen& seen) {
   return out << seen.resolved << " (" << static_cast<int>(seen.outcome) << ") " << seen.bytes;
@@ -66,7 +69,7 @@ class AssetStoreTest : public ::testing::TestWithParam<Mode> {
     return {.watch = GetParam().watch, .settleNanoseconds = settle};
   }
   Seen Get(AssetStore& store, const std::string& relative) {
-    return *store.Get<Seen>(program_ + relative, See);
+    return *store.Get(program_ + relative, kSee);
   }
   Seen Get(const std::string& relative) { return Get(store_, relative); }
   // What a first read gives.
@@ -169,9 +172,9 @@ TEST_P(AssetStoreTest, TheSamePathUnderAnotherProgramDirIsAnotherPath) {
   // Split differently, the same text means another file.
   const std::string path = program_ + "/Data/title.bmp";
   AssetStore inData(program_ + "/Data", Options());
-  EXPECT_EQ(store_.Get<Seen>(path, See)->resolved, program_ + "/data/title.bmp");
-  EXPECT_EQ(inData.Get<Seen>(path, See)->resolved, program_ + "/Data/title.bmp");
-  EXPECT_EQ(inData.Get<Seen>(path, See)->outcome, AssetFile::Outcome::Missing);
+  EXPECT_EQ(store_.Get(path, kSee)->resolved, program_ + "/data/title.bmp");
+  EXPECT_EQ(inData.Get(path, kSee)->resolved, program_ + "/Data/title.bmp");
+  EXPECT_EQ(inData.Get(path, kSee)->outcome, AssetFile::Outcome::Missing);
 }
 
 TEST_P(AssetStoreTest, EveryChangeGivesWhatAFreshReadGives) {
@@ -274,22 +277,22 @@ TEST_P(AssetStoreTest, AChangeInTheSameMillisecondAsAUseShowsAtTheNextUse) {
 
 TEST_P(AssetStoreTest, EachKindOfUseGetsWhatItMakes) {
   const std::string path = program_ + "\\data\\title.bmp";
-  EXPECT_EQ(store_.Get<Seen>(path, See)->bytes, "title.bmp");
-  EXPECT_EQ(store_.Get<Seen>(path, SeeOtherwise)->bytes, "otherwise: title.bmp");
-  int one = 0, two = 0;
-  EXPECT_EQ(store_.Get<Seen>(path, See, &one)->bytes, "title.bmp");
+  EXPECT_EQ(store_.Get(path, kSee)->bytes, "title.bmp");
+  EXPECT_EQ(store_.Get(path, kSeeOtherwise)->bytes, "otherwise: title.bmp");
+  const AssetKind<Seen> one{See}, two{See};
+  EXPECT_EQ(store_.Get(path, one)->bytes, "title.bmp");
   EXPECT_EQ(*store_.Bytes(path), "title.bmp");
   const std::size_t reads = store_.Reads();
   EXPECT_EQ(*store_.Bytes(path), "title.bmp");
   EXPECT_EQ(store_.Reads(), reads);
 
   // What is made for one user goes when it is done with it.
-  store_.Get<Seen>(program_ + "\\data\\playred000.bmp", See, &two);
-  store_.Forget(&two);
+  store_.Get(program_ + "\\data\\playred000.bmp", two);
+  store_.Forget(two);
   EXPECT_EQ(store_.Size(), 1u);
   EXPECT_EQ(*store_.Bytes(path), "title.bmp");
   EXPECT_EQ(store_.Reads(), reads + 1);
-  store_.Get<Seen>(program_ + "\\data\\playred000.bmp", See, &two);
+  store_.Get(program_ + "\\data\\playred000.bmp", two);
   EXPECT_EQ(store_.Reads(), reads + 2);
   EXPECT_FALSE(store_.Bytes(program_ + "\\data\\missing.mid"));
 }
