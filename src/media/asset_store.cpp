@@ -146,12 +146,14 @@ void AssetStore::TakeMountChanges() {
   mounts_ = std::move(now);
   if (changed.empty()) return;
   ++losses_;  // reads under way may have looked their file up before it
+  std::vector<std::string> points;
+  for (const std::string& line : changed) points.push_back(MountPoint(line));
   for (auto& [path, kept] : kept_) {
+    // The mount table names real paths; the path as resolved may lead through links.
     std::error_code error;
-    fs::path real = fs::weakly_canonical(kept.reading->resolved, error);
-    if (error) real = kept.reading->resolved;
-    for (const std::string& line : changed) {
-      if (Under(real.string(), MountPoint(line)) || Under(kept.reading->resolved, MountPoint(line)))
+    const std::string real = fs::weakly_canonical(kept.reading->resolved, error).string();
+    for (const std::string& point : points) {
+      if (Under(kept.reading->resolved, point) || (!error && Under(real, point)))
         kept.reading->changed = true;
     }
   }
@@ -268,6 +270,7 @@ void AssetStore::Keep(const std::string& path, std::unique_ptr<Reading> reading,
 }
 
 void AssetStore::Abandon(std::unique_ptr<Reading> reading) {
+  if (!reading) return;
   std::lock_guard lock(mutex_);
   Unwatch(*reading);
 }

@@ -6,7 +6,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <future>
 #include <thread>
 
 #include "sound_files.h"
@@ -320,6 +322,100 @@ TEST_P(AssetStoreTest, KeepsNoMoreThanItsBounds) {
       }
     }
   }
+}
+
+TEST_P(AssetStoreTest, AChangeToOneFileLeavesTheOthersKept) {
+  const std::string file = program_ + "/data/playred000.bmp";
+  const struct {
+    const char* what;
+    std::function<void()> change;
+  } cases[] = {
+      {"written to", [&] { WriteBytes(file, "changed"); }},
+      {"made unreadable", [&] { fs::permissions(file, fs::perms::none); }},
+      {"removed", [&] { fs::remove(file); }},
+      {"written again", [&] { WriteBytes(file, "again"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* relative : {"\\data\\title.bmp", "\\Data\\OrbalonSphere1.bmp",
+                                 "\\data\\playred000.bmp"})
+      Get(relative);
+    const std::size_t reads = store_.Reads();
+    c.change();
+    EXPECT_EQ(Get("\\data\\title.bmp").bytes, "title.bmp");
+    EXPECT_EQ(Get("\\Data\\OrbalonSphere1.bmp").bytes, "OrbalonSphere1.bmp");
+    EXPECT_EQ(store_.Reads(), reads);
+    EXPECT_EQ(Get("\\data\\playred000.bmp"), Fresh("\\data\\playred000.bmp"));
+    EXPECT_EQ(store_.Reads(), reads + 1);
+  }
+}
+
+TEST_P(AssetStoreTest, WhenFullTheLeastRecentlyUsedGoesFirst) {
+  AssetStore store(program_, {.watch = GetParam().watch, .settleNanoseconds = 0, .mostFiles = 2});
+  Get(store, "\\data\\title.bmp");
+  Get(store, "\\data\\playred000.bmp");
+  Get(store, "\\data\\title.bmp");
+  Get(store, "\\Data\\OrbalonSphere1.bmp");  // playred000 goes, title was used since
+  EXPECT_EQ(store.Reads(), 3u);
+  Get(store, "\\data\\title.bmp");
+  EXPECT_EQ(store.Reads(), 3u);
+  Get(store, "\\data\\playred000.bmp");
+  EXPECT_EQ(store.Reads(), 4u);
+}
+
+// The inotify watches this process holds, as the kernel lists them.
+std::size_t WatchesHeld() {
+  std::size_t watches = 0;
+  for (const auto& entry : fs::directory_iterator("/proc/self/fdinfo")) {
+    std::ifstream info(entry.path());
+    for (std::string line; std::getline(info, line);) watches += line.starts_with("inotify wd:");
+  }
+  return watches;
+}
+
+TEST_P(AssetStoreTest, WatchesAreHeldOnlyForWhatIsKept) {
+  // A store that takes stamps sets none.
+  const bool watch = GetParam().watch;
+  const std::size_t before = WatchesHeld();
+  const AssetKind<Seen> kind{See};
+  for (const char* relative : {"\\data\\title.bmp", "\\Data\\OrbalonSphere1.bmp"})
+    store_.Get(program_ + relative, kind);
+  EXPECT_EQ(WatchesHeld() > before, watch);
+  store_.Forget(kind);
+  EXPECT_EQ(WatchesHeld(), before);
+
+  AssetStore one(program_, {.watch = watch, .settleNanoseconds = 0, .mostFiles = 1});
+  Get(one, "\\data\\title.bmp");
+  const std::size_t forOne = WatchesHeld();
+  EXPECT_EQ(forOne > before, watch);
+  for (const char* relative : {"\\data\\playred000.bmp", "\\data\\title.bmp"}) {
+    Get(one, relative);
+    EXPECT_EQ(WatchesHeld(), forOne) << relative;
+  }
+}
+
+// A thing made slowly on one thread, as a wave decoded on the sound's.
+std::promise<void> slowMakeMay;
+std::shared_ptr<Seen> SeeSlowly(const std::string& resolved, AssetFile& file,
+                                const std::shared_ptr<Seen>& previous) {
+  slowMakeMay.get_future().wait();
+  return See(resolved, file, previous);
+}
+
+TEST_P(AssetStoreTest, AFileBeingMadeHoldsUpNoOtherUse) {
+  const AssetKind<Seen> slow{SeeSlowly};
+  slowMakeMay = std::promise<void>();
+  std::future<Seen> slowly = std::async(std::launch::async, [&] {
+    return *store_.Get(program_ + "\\data\\title.bmp", slow);
+  });
+  std::future<Seen> meanwhile = std::async(std::launch::async, [&] {
+    return Get("\\data\\playred000.bmp");
+  });
+  const bool done = meanwhile.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+  slowMakeMay.set_value();
+  EXPECT_TRUE(done) << "waited on the other file's make";
+  EXPECT_EQ(meanwhile.get().bytes, "playred000.bmp");
+  EXPECT_EQ(slowly.get().bytes, "title.bmp");
 }
 
 }  // namespace
