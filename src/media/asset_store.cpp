@@ -40,7 +40,8 @@ std::vector<std::string> MountLines(int table) {
   char buffer[8192];
   ssize_t got;
   if (lseek(table, 0, SEEK_SET) != 0) return {};
-  while ((got = read(table, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(got));
+  while ((got = read(table, buffer, sizeof buffer)) > 0)
+    text.append(buffer, static_cast<std::size_t>(got));
   std::vector<std::string> lines;
   for (std::size_t at = 0, end; at < text.size(); at = end + 1) {
     end = text.find('\n', at);
@@ -63,7 +64,8 @@ std::string MountPoint(const std::string& line) {
   std::string point;
   for (; at < line.size() && line[at] != ' '; ++at) {
     if (line[at] == '\\' && at + 3 < line.size()) {
-      point += static_cast<char>((line[at + 1] - '0') * 64 + (line[at + 2] - '0') * 8 + (line[at + 3] - '0'));
+      point += static_cast<char>((line[at + 1] - '0') * 64 + (line[at + 2] - '0') * 8 +
+                                 (line[at + 3] - '0'));
       at += 3;
     } else {
       point += line[at];
@@ -176,8 +178,8 @@ bool AssetStore::AddWatch(Reading& reading, const char* path, std::uint32_t mask
 bool AssetStore::Watch(Reading& reading, const std::vector<fs::path>& searched) {
   if (inotify_ < 0) return false;
   for (const fs::path& name : searched) {
-    if (!AddWatch(reading, name.parent_path().c_str(), kNames, AsciiLower(name.filename().string())))
-      return false;
+    const std::string folded = AsciiLower(name.filename().string());
+    if (!AddWatch(reading, name.parent_path().c_str(), kNames, folded)) return false;
   }
   const fs::path resolved = reading.resolved;
   fs::path at = resolved.has_root_path() ? resolved.root_path() : fs::path(".");
@@ -216,8 +218,9 @@ const AssetStore::Made* AssetStore::Current(const std::string& path, const Asset
   const auto it = kept_.find(path);
   if (it == kept_.end() || it->second.made->kind != &kind) return nullptr;
   const Reading& reading = *it->second.reading;
-  const bool unchanged = !reading.changed && (reading.watched || (reading.stamp &&
-                                                                  StampOf(reading.resolved) == reading.stamp));
+  const bool unchanged =
+      !reading.changed &&
+      (reading.watched || (reading.stamp && StampOf(reading.resolved) == reading.stamp));
   if (!unchanged) {
     *previous = it->second.made.get();
     return nullptr;
@@ -255,7 +258,8 @@ void AssetStore::Drop(std::unordered_map<std::string, Kept>::iterator it,
 
 void AssetStore::Keep(const std::string& path, std::unique_ptr<Reading> reading,
                       std::size_t bytes, std::unique_ptr<Made> made) {
-  std::vector<std::unique_ptr<Made>> dropped;  // let go of after the lock, as a wave's free may wait
+  // Let go of after the lock: freeing a wave may wait for the audio thread.
+  std::vector<std::unique_ptr<Made>> dropped;
   std::lock_guard lock(mutex_);
   TakeChanges();
   if (reading->losses != losses_) reading->changed = true;

@@ -1,6 +1,8 @@
 // The game's files as it reads them, each read once and kept with what was
 // made of it (a picture, a wave, the bytes) until something is seen to
 // change it: a use after a change gives what a fresh read would give.
+// Changes are seen by inotify and the mount table, or where no watch can be
+// set by the file's stamp, taken at each use.
 #pragma once
 
 #include <cstddef>
@@ -27,7 +29,11 @@ struct AssetStoreOptions {
   std::size_t mostBytes = std::size_t{256} << 20;
 };
 
-struct AssetKindBase {};
+struct AssetKindBase {
+  AssetKindBase() = default;
+  AssetKindBase(const AssetKindBase&) = delete;  // a kind is its address
+  AssetKindBase& operator=(const AssetKindBase&) = delete;
+};
 
 // One kind of thing made of asset files, told apart by the object's
 // address: a sound device keeps its own kind, as its waves are decoded for

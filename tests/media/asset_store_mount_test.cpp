@@ -65,7 +65,8 @@ int InChild(const std::function<std::string()>& body, std::string& out) {
   close(pipeFds[1]);
   char buffer[4096];
   ssize_t got;
-  while ((got = read(pipeFds[0], buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<std::size_t>(got));
+  while ((got = read(pipeFds[0], buffer, sizeof buffer)) > 0)
+    out.append(buffer, static_cast<std::size_t>(got));
   close(pipeFds[0]);
   int status = 0;
   if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
@@ -87,8 +88,9 @@ TEST_P(AssetStoreMountTest, AMountComingOrGoingShowsAtTheNextUse) {
   const std::string program = dir / "Orbalon";
   const std::string other = dir / "other";
   const std::string otherProgram = dir / "other-program";
-  for (const std::string& data : {program + "/data", other, otherProgram + "/data", dir / "elsewhere"})
-    fs::create_directories(data);
+  for (const std::string& folder : {program + "/data", other, otherProgram + "/data",
+                                    dir / "elsewhere"})
+    fs::create_directories(folder);
   for (const char* name : {"title.bmp", "phaser.wav", "music.mid"}) {
     WriteBytes(program + "/data/" + name, std::string("old ") + name);
     WriteBytes(other + "/" + name, std::string("mounted ") + name);
