@@ -1,5 +1,7 @@
 #include "media/asset_path.h"
 
+#include "media/ascii_case.h"
+
 #include <algorithm>
 #include <system_error>
 #include <vector>
@@ -28,14 +30,10 @@ std::string ProgramDir() {
 
 namespace {
 
-char FoldCase(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 bool SameIgnoringCase(const std::string& a, const std::string& b) {
   return a.size() == b.size() &&
          std::equal(a.begin(), a.end(), b.begin(),
-                    [](char x, char y) { return FoldCase(x) == FoldCase(y); });
+                    [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
 }
 
 bool Exists(const fs::path& path) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "media/ascii_case.h"
 #include "media/asset_store.h"
 #include "media/midi_file.h"
 #include "media/sound_system.h"
@@ -30,13 +31,6 @@ std::string Trim(const std::string& text) {
   while (first < last && IsBlank(text[first])) ++first;
   while (last > first && IsBlank(text[last - 1])) --last;
   return text.substr(first, last - first);
-}
-
-std::string Lower(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
 }
 
 bool IsOneWord(const std::string& text) {
@@ -102,11 +96,11 @@ struct MediaControl::Impl {
 };
 
 int MediaControl::Impl::Open(const std::string& arguments) {
-  const std::string lower = Lower(arguments);
+  const std::string lower = AsciiLower(arguments);
   const std::size_t split = lower.rfind(" alias ");
   if (split == std::string::npos) return kMciBadArguments;
   const std::string path = arguments.substr(0, split);
-  const std::string alias = Lower(Trim(arguments.substr(split + 7)));
+  const std::string alias = AsciiLower(Trim(arguments.substr(split + 7)));
   if (path.empty() || !IsOneWord(alias)) return kMciBadArguments;
   if (open.count(alias) != 0) return kMciAliasInUse;
   if (!sound.HasDevice()) return kMciNoDevice;
@@ -175,8 +169,8 @@ int MediaControl::Impl::Status(const std::string& arguments,
                                std::string& reply) {
   const std::size_t blank = arguments.find_first_of(" \t");
   if (blank == std::string::npos) return kMciBadArguments;
-  const std::string alias = Lower(arguments.substr(0, blank));
-  if (Lower(Trim(arguments.substr(blank))) != "mode") return kMciBadArguments;
+  const std::string alias = AsciiLower(arguments.substr(0, blank));
+  if (AsciiLower(Trim(arguments.substr(blank))) != "mode") return kMciBadArguments;
   if (open.count(alias) == 0) return kMciNotOpen;
   reply = (sounding == alias && Mix_PlayingMusic()) ? "playing" : "stopped";
   return kMciOk;
@@ -194,7 +188,7 @@ int MediaControl::Send(const std::string& command, std::string& reply) {
   reply.clear();
   const std::string text = Trim(command);
   const std::size_t blank = text.find_first_of(" \t");
-  const std::string verb = Lower(text.substr(0, blank));
+  const std::string verb = AsciiLower(text.substr(0, blank));
   // Everything after the command word and the one blank that follows it.
   const std::string arguments =
       blank == std::string::npos ? std::string() : text.substr(blank + 1);
@@ -204,7 +198,7 @@ int MediaControl::Send(const std::string& command, std::string& reply) {
   if (verb != "play" && verb != "stop" && verb != "close") {
     return kMciUnknownCommand;
   }
-  const std::string alias = Lower(Trim(arguments));
+  const std::string alias = AsciiLower(Trim(arguments));
   if (!IsOneWord(alias)) return kMciBadArguments;
   if (verb == "play") return impl_->Play(alias);
   if (verb == "stop") return impl_->Stop(alias);

@@ -59,8 +59,7 @@ bool IsSoundFont(const std::string& path) {
 using ChunkRef = std::shared_ptr<Mix_Chunk>;
 
 // Decodes a wave file as read; null when it is not a playable sound.
-std::shared_ptr<void> DecodeWave(const std::string&, AssetFile& file,
-                                 const std::shared_ptr<void>&) {
+ChunkRef DecodeWave(const std::string&, AssetFile& file, const ChunkRef&) {
   std::string& bytes = file.bytes;
   if (file.outcome != AssetFile::Outcome::Read || bytes.empty() ||
       bytes.size() > static_cast<std::size_t>(INT_MAX))
@@ -166,6 +165,8 @@ struct SoundSystem::Impl {
   explicit Impl(AssetStore& store) : assets(store) {}
 
   AssetStore& assets;
+  // Its waves, decoded for its device: let go of when the device closes.
+  const AssetKind<Mix_Chunk> waves{DecodeWave};
   // Written by the opening, read only after Ready().
   bool sdlAudio = false;
   bool device = false;
@@ -326,7 +327,7 @@ void SoundSystem::Impl::Close() {
     activeBook = nullptr;
     for (ChunkRef& chunk : book.playing) chunk = nullptr;
     book.finished.clear();
-    assets.Forget(this);  // decoded for this device
+    assets.Forget(waves);  // decoded for this device
     device = false;
   }
   if (sdlAudio) {
@@ -366,7 +367,7 @@ int SoundSystem::Impl::ClaimChannel(const ChunkRef& chunk) {
 
 void SoundSystem::Impl::Play(const std::string& path, bool synchronous) {
   FreeFinished();
-  const ChunkRef chunk = assets.Get<Mix_Chunk>(path, DecodeWave, this);
+  const ChunkRef chunk = assets.Get(path, waves);
   if (chunk == nullptr) return;
 
   const int channel = ClaimChannel(chunk);

@@ -70,8 +70,7 @@ void OrbalonWindow::SetPicture(Element element, const std::string& relativePath)
                                ? LoadRendition(programDir_, relativePath, picture)
                                : QImage();
   if (element == Element::Orbalon) {
-    // The same picture from an unchanged file: nothing to repaint.
-    if (picture.cacheKey() == background_.cacheKey()) return;
+    if (SamePicture(picture, background_)) return;
     background_ = picture;
     backgroundRendition_ = rendition;
     update();

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <cmath>
 
+#include "ui/picture_loader.h"
 #include "ui/picture_renditions.h"
 
 namespace orbalon::ui {
@@ -19,7 +20,7 @@ ImageElement::ImageElement(QWidget* parent, QSize size, bool stretch)
 void ImageElement::SetPicture(const QImage& picture) {
   // The picture it shows already (the same image data, unchanged): nothing
   // to squeeze and nothing to repaint.
-  if (!picture.isNull() && picture.cacheKey() == picture_.cacheKey()) return;
+  if (!picture.isNull() && SamePicture(picture, picture_)) return;
   picture_ = picture;
   if (stretch_) {
     // Squeezed with averaging, so that a small glow keeps its bright
@@ -36,7 +37,7 @@ void ImageElement::SetPicture(const QImage& picture) {
 }
 
 void ImageElement::SetRendition(const QImage& rendition) {
-  if (stretch_ || rendition.cacheKey() == rendition_.cacheKey()) return;
+  if (stretch_ || SamePicture(rendition, rendition_)) return;
   rendition_ = rendition;
   update();
 }

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "ui/picture_loader.h"
 #include "ui/picture_renditions.h"
 
 namespace orbalon::ui {
@@ -18,14 +19,14 @@ PictureArea::PictureArea(QWidget* parent, QRect rect) : QWidget(parent) {
 
 void PictureArea::SetPicture(const QImage& picture) {
   // The picture it shows already: nothing to repaint.
-  if (!picture.isNull() && picture.cacheKey() == picture_.cacheKey()) return;
+  if (!picture.isNull() && SamePicture(picture, picture_)) return;
   picture_ = picture;
   rendition_ = QImage();
   update();
 }
 
 void PictureArea::SetRendition(const QImage& rendition) {
-  if (rendition.cacheKey() == rendition_.cacheKey()) return;
+  if (SamePicture(rendition, rendition_)) return;
   rendition_ = rendition;
   update();
 }

@@ -32,8 +32,8 @@ struct Picture {
   std::string failure;
 };
 
-std::shared_ptr<void> MakePicture(const std::string& resolved, media::AssetFile& file,
-                                  const std::shared_ptr<void>& previous) {
+std::shared_ptr<const Picture> MakePicture(const std::string& resolved, media::AssetFile& file,
+                                           const std::shared_ptr<const Picture>& previous) {
   auto picture = std::make_shared<Picture>();
   // A bitmap cut short would decode as far as it goes: none of it is shown.
   if (file.outcome == media::AssetFile::Outcome::Read && !media::IsTruncatedBitmap(file.bytes)) {
@@ -42,17 +42,19 @@ std::shared_ptr<void> MakePicture(const std::string& resolved, media::AssetFile&
   }
   if (picture->image.isNull()) {
     picture->failure = media::DescribeUnreadablePicture(resolved, file);
-  } else if (previous && static_cast<Picture*>(previous.get())->image == picture->image) {
+  } else if (previous && previous->image == picture->image) {
     // Read again but the same picture: the element showing it need not change.
     return previous;
   }
   return picture;
 }
 
+const media::AssetKind<const Picture> kPictures{MakePicture};
+
 }  // namespace
 
 QImage LoadPicture(const std::string& path, media::AssetStore& assets) {
-  const auto picture = assets.Get<const Picture>(path, MakePicture);
+  const auto picture = assets.Get(path, kPictures);
   if (!picture->failure.empty()) throw media::PictureError(path, picture->failure);
   return picture->image;
 }

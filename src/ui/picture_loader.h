@@ -1,7 +1,7 @@
 // Reads a picture file for an element, drawn opaque, through the asset
-// store: an unchanged file gives the very picture decoded before (the same
-// QImage data, so an element can tell that it already shows it), and
-// anything else gives what a first read from disk would give.
+// store: an unchanged file, or one read again to the same picture, gives
+// the very image it gave before, and anything else what a first read from
+// disk would give.
 #pragma once
 
 #include <QImage>
@@ -16,5 +16,11 @@ namespace orbalon::ui {
 // read as a picture: missing, not a regular file, unreadable, truncated,
 // or not a loadable bitmap.
 QImage LoadPicture(const std::string& path, media::AssetStore& assets = media::SharedAssets());
+
+// True when `next` is the image `shown` already is (the same data, as
+// LoadPicture hands on): an element showing it has nothing to redraw.
+inline bool SamePicture(const QImage& next, const QImage& shown) {
+  return next.cacheKey() == shown.cacheKey();
+}
 
 }  // namespace orbalon::ui

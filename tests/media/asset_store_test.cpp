@@ -6,7 +6,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <future>
 #include <thread>
 
 #include "sound_files.h"
@@ -28,16 +30,19 @@ struct Seen {
   bool operator==(const Seen&) const = default;
 };
 
-std::shared_ptr<void> See(const std::string& resolved, AssetFile& file,
-                          const std::shared_ptr<void>&) {
+std::shared_ptr<Seen> See(const std::string& resolved, AssetFile& file,
+                          const std::shared_ptr<Seen>&) {
   return std::make_shared<Seen>(Seen{resolved, file.outcome, file.bytes});
 }
 
 // The same, as something else made of the file.
-std::shared_ptr<void> SeeOtherwise(const std::string& resolved, AssetFile& file,
-                                   const std::shared_ptr<void>&) {
+std::shared_ptr<Seen> SeeOtherwise(const std::string& resolved, AssetFile& file,
+                                   const std::shared_ptr<Seen>&) {
   return std::make_shared<Seen>(Seen{resolved, file.outcome, "otherwise: " + file.bytes});
 }
+
+const AssetKind<Seen> kSee{See};
+const AssetKind<Seen> kSeeOtherwise{SeeOtherwise};
 
 std::ostream& operator<<(std::ostream& out, const Seen& seen) {
   return out << seen.resolved << " (" << static_cast<int>(seen.outcome) << ") " << seen.bytes;
@@ -66,7 +71,7 @@ class AssetStoreTest : public ::testing::TestWithParam<Mode> {
     return {.watch = GetParam().watch, .settleNanoseconds = settle};
   }
   Seen Get(AssetStore& store, const std::string& relative) {
-    return *store.Get<Seen>(program_ + relative, See);
+    return *store.Get(program_ + relative, kSee);
   }
   Seen Get(const std::string& relative) { return Get(store_, relative); }
   // What a first read gives.
@@ -169,9 +174,9 @@ TEST_P(AssetStoreTest, TheSamePathUnderAnotherProgramDirIsAnotherPath) {
   // Split differently, the same text means another file.
   const std::string path = program_ + "/Data/title.bmp";
   AssetStore inData(program_ + "/Data", Options());
-  EXPECT_EQ(store_.Get<Seen>(path, See)->resolved, program_ + "/data/title.bmp");
-  EXPECT_EQ(inData.Get<Seen>(path, See)->resolved, program_ + "/Data/title.bmp");
-  EXPECT_EQ(inData.Get<Seen>(path, See)->outcome, AssetFile::Outcome::Missing);
+  EXPECT_EQ(store_.Get(path, kSee)->resolved, program_ + "/data/title.bmp");
+  EXPECT_EQ(inData.Get(path, kSee)->resolved, program_ + "/Data/title.bmp");
+  EXPECT_EQ(inData.Get(path, kSee)->outcome, AssetFile::Outcome::Missing);
 }
 
 TEST_P(AssetStoreTest, EveryChangeGivesWhatAFreshReadGives) {
@@ -274,22 +279,22 @@ TEST_P(AssetStoreTest, AChangeInTheSameMillisecondAsAUseShowsAtTheNextUse) {
 
 TEST_P(AssetStoreTest, EachKindOfUseGetsWhatItMakes) {
   const std::string path = program_ + "\\data\\title.bmp";
-  EXPECT_EQ(store_.Get<Seen>(path, See)->bytes, "title.bmp");
-  EXPECT_EQ(store_.Get<Seen>(path, SeeOtherwise)->bytes, "otherwise: title.bmp");
-  int one = 0, two = 0;
-  EXPECT_EQ(store_.Get<Seen>(path, See, &one)->bytes, "title.bmp");
+  EXPECT_EQ(store_.Get(path, kSee)->bytes, "title.bmp");
+  EXPECT_EQ(store_.Get(path, kSeeOtherwise)->bytes, "otherwise: title.bmp");
+  const AssetKind<Seen> one{See}, two{See};
+  EXPECT_EQ(store_.Get(path, one)->bytes, "title.bmp");
   EXPECT_EQ(*store_.Bytes(path), "title.bmp");
   const std::size_t reads = store_.Reads();
   EXPECT_EQ(*store_.Bytes(path), "title.bmp");
   EXPECT_EQ(store_.Reads(), reads);
 
   // What is made for one user goes when it is done with it.
-  store_.Get<Seen>(program_ + "\\data\\playred000.bmp", See, &two);
-  store_.Forget(&two);
+  store_.Get(program_ + "\\data\\playred000.bmp", two);
+  store_.Forget(two);
   EXPECT_EQ(store_.Size(), 1u);
   EXPECT_EQ(*store_.Bytes(path), "title.bmp");
   EXPECT_EQ(store_.Reads(), reads + 1);
-  store_.Get<Seen>(program_ + "\\data\\playred000.bmp", See, &two);
+  store_.Get(program_ + "\\data\\playred000.bmp", two);
   EXPECT_EQ(store_.Reads(), reads + 2);
   EXPECT_FALSE(store_.Bytes(program_ + "\\data\\missing.mid"));
 }
@@ -317,6 +322,100 @@ TEST_P(AssetStoreTest, KeepsNoMoreThanItsBounds) {
       }
     }
   }
+}
+
+TEST_P(AssetStoreTest, AChangeToOneFileLeavesTheOthersKept) {
+  const std::string file = program_ + "/data/playred000.bmp";
+  const struct {
+    const char* what;
+    std::function<void()> change;
+  } cases[] = {
+      {"written to", [&] { WriteBytes(file, "changed"); }},
+      {"made unreadable", [&] { fs::permissions(file, fs::perms::none); }},
+      {"removed", [&] { fs::remove(file); }},
+      {"written again", [&] { WriteBytes(file, "again"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* relative : {"\\data\\title.bmp", "\\Data\\OrbalonSphere1.bmp",
+                                 "\\data\\playred000.bmp"})
+      Get(relative);
+    const std::size_t reads = store_.Reads();
+    c.change();
+    EXPECT_EQ(Get("\\data\\title.bmp").bytes, "title.bmp");
+    EXPECT_EQ(Get("\\Data\\OrbalonSphere1.bmp").bytes, "OrbalonSphere1.bmp");
+    EXPECT_EQ(store_.Reads(), reads);
+    EXPECT_EQ(Get("\\data\\playred000.bmp"), Fresh("\\data\\playred000.bmp"));
+    EXPECT_EQ(store_.Reads(), reads + 1);
+  }
+}
+
+TEST_P(AssetStoreTest, WhenFullTheLeastRecentlyUsedGoesFirst) {
+  AssetStore store(program_, {.watch = GetParam().watch, .settleNanoseconds = 0, .mostFiles = 2});
+  Get(store, "\\data\\title.bmp");
+  Get(store, "\\data\\playred000.bmp");
+  Get(store, "\\data\\title.bmp");
+  Get(store, "\\Data\\OrbalonSphere1.bmp");  // playred000 goes, title was used since
+  EXPECT_EQ(store.Reads(), 3u);
+  Get(store, "\\data\\title.bmp");
+  EXPECT_EQ(store.Reads(), 3u);
+  Get(store, "\\data\\playred000.bmp");
+  EXPECT_EQ(store.Reads(), 4u);
+}
+
+// The inotify watches this process holds, as the kernel lists them.
+std::size_t WatchesHeld() {
+  std::size_t watches = 0;
+  for (const auto& entry : fs::directory_iterator("/proc/self/fdinfo")) {
+    std::ifstream info(entry.path());
+    for (std::string line; std::getline(info, line);) watches += line.starts_with("inotify wd:");
+  }
+  return watches;
+}
+
+TEST_P(AssetStoreTest, WatchesAreHeldOnlyForWhatIsKept) {
+  // A store that takes stamps sets none.
+  const bool watch = GetParam().watch;
+  const std::size_t before = WatchesHeld();
+  const AssetKind<Seen> kind{See};
+  for (const char* relative : {"\\data\\title.bmp", "\\Data\\OrbalonSphere1.bmp"})
+    store_.Get(program_ + relative, kind);
+  EXPECT_EQ(WatchesHeld() > before, watch);
+  store_.Forget(kind);
+  EXPECT_EQ(WatchesHeld(), before);
+
+  AssetStore one(program_, {.watch = watch, .settleNanoseconds = 0, .mostFiles = 1});
+  Get(one, "\\data\\title.bmp");
+  const std::size_t forOne = WatchesHeld();
+  EXPECT_EQ(forOne > before, watch);
+  for (const char* relative : {"\\data\\playred000.bmp", "\\data\\title.bmp"}) {
+    Get(one, relative);
+    EXPECT_EQ(WatchesHeld(), forOne) << relative;
+  }
+}
+
+// A thing made slowly on one thread, as a wave decoded on the sound's.
+std::promise<void> slowMakeMay;
+std::shared_ptr<Seen> SeeSlowly(const std::string& resolved, AssetFile& file,
+                                const std::shared_ptr<Seen>& previous) {
+  slowMakeMay.get_future().wait();
+  return See(resolved, file, previous);
+}
+
+TEST_P(AssetStoreTest, AFileBeingMadeHoldsUpNoOtherUse) {
+  const AssetKind<Seen> slow{SeeSlowly};
+  slowMakeMay = std::promise<void>();
+  std::future<Seen> slowly = std::async(std::launch::async, [&] {
+    return *store_.Get(program_ + "\\data\\title.bmp", slow);
+  });
+  std::future<Seen> meanwhile = std::async(std::launch::async, [&] {
+    return Get("\\data\\playred000.bmp");
+  });
+  const bool done = meanwhile.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+  slowMakeMay.set_value();
+  EXPECT_TRUE(done) << "waited on the other file's make";
+  EXPECT_EQ(meanwhile.get().bytes, "playred000.bmp");
+  EXPECT_EQ(slowly.get().bytes, "title.bmp");
 }
 
 }  // namespace
