@@ -11,7 +11,6 @@
 #include <condition_variable>
 #include <cstring>
 #include <memory>
-#include <new>
 #include <mutex>
 #include <vector>
 
@@ -65,21 +64,7 @@ std::shared_ptr<void> DecodeWave(const std::string&, AssetFile& file,
   if (source == nullptr) return nullptr;
   Mix_Chunk* chunk = Mix_LoadWAV_RW(source, 1);
   if (chunk == nullptr) return nullptr;
-  // The mixer keeps the sound in the buffer it converted it to the device's
-  // format in, made for the conversion's largest step: for the game's waves
-  // a good deal larger than the sound. The sound is kept in one of its size.
-  if (chunk->alen == 0) return ChunkRef(chunk, Mix_FreeChunk);
-  std::unique_ptr<Uint8[]> samples(new (std::nothrow) Uint8[chunk->alen]);
-  Mix_Chunk* exact = samples ? Mix_QuickLoad_RAW(samples.get(), chunk->alen) : nullptr;
-  if (exact == nullptr) return ChunkRef(chunk, Mix_FreeChunk);
-  std::memcpy(samples.get(), chunk->abuf, chunk->alen);
-  exact->volume = chunk->volume;
-  Mix_FreeChunk(chunk);
-  // The chunk does not own the samples it was made over.
-  return ChunkRef(exact, [samples = samples.release()](Mix_Chunk* made) {
-    Mix_FreeChunk(made);
-    delete[] samples;
-  });
+  return ChunkRef(chunk, Mix_FreeChunk);
 }
 
 // Chunks that are playing, by channel, and chunks whose channel has finished
