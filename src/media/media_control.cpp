@@ -13,6 +13,7 @@
 #include "media/midi_file.h"
 #include "media/sound_system.h"
 #include "media/soundfont_subset.h"
+#include "media/synth_threads.h"
 
 namespace orbalon::media {
 
@@ -61,7 +62,8 @@ Mix_Music* MusicOf(const std::string& bytes) {
 }
 
 // Loads a standard MIDI file held in memory for the mixer; null when it
-// cannot. The mixer gives each piece a synthesizer of its own and loads the soundfont into it
+// cannot. The soundfont's samples are read on this thread alone. The mixer
+// gives each piece a synthesizer of its own and loads the soundfont into it
 // as it loads the piece; it is given the soundfont `soundFont` (the one the
 // sound system set up for the mixer, empty for none) cut down to what the
 // piece plays, when that can be had, and then `soundFont` again. `font`
@@ -70,6 +72,7 @@ Mix_Music* LoadMidi(const std::string& bytes, const std::string& soundFont,
                     std::unique_ptr<PieceSoundFont>& font) {
   font.reset();
   if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return nullptr;
+  KeepOpenMpToTheCallingThread();
   auto pieceFont = std::make_unique<PieceSoundFont>(soundFont, bytes);
   if (pieceFont->Path().empty()) return MusicOf(bytes);
   Mix_SetSoundFonts(pieceFont->Path().c_str());

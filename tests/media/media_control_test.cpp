@@ -239,6 +239,32 @@ TEST_F(MusicTest, NamedPipeInPlaceOfTheMusicOpensNothingAndNeverWaits) {
   WaitUntilHeard(0);
 }
 
+// The threads of the process: the game's and SDL's audio thread.
+int Threads() {
+  int count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+    (void)entry;
+    ++count;
+  }
+  return count;
+}
+
+TEST_F(MusicTest, MusicStartsNoThreadsOfItsOwn) {
+  WriteMidi(dir_ / "data/music.mid", {{kA4, 0, 0.5}}, 1.0);
+  const int before = Threads();
+  ASSERT_EQ(Send(OpenCommand("music.mid")), kMciOk);
+  for (int time = 0; time < 2; ++time) {
+    SCOPED_TRACE(time == 0 ? "first play" : "played again, loaded afresh");
+    const std::size_t from = OutputFrames();
+    ASSERT_EQ(Send("Play music"), kMciOk);
+    WaitUntilHeard(from);
+    // No more than before: a helper thread of the audio driver's start-up
+    // may end meanwhile, but the music adds none.
+    EXPECT_LE(Threads(), before);
+    ASSERT_EQ(Send("stop music"), kMciOk);
+  }
+}
+
 TEST_F(MusicTest, PathMayHoldBlanksNonAsciiAndTheWordAlias) {
   const std::string folder = dir_ / "Orbalon Spiel \xc3\xbc alias x";
   std::filesystem::create_directories(folder + "/data");
