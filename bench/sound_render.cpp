@@ -33,7 +33,7 @@ bool EndsWith(const std::string& text, const std::string& end) {
 bool Render(const std::string& output, const std::string& sound) {
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
-  orbalon::media::SoundSystem system;
+  orbalon::media::SoundSystem system(orbalon::media::SharedAssets());
   if (!system.HasDevice()) {
     std::fprintf(stderr, "sound_render: no audio device\n");
     return false;

@@ -62,7 +62,7 @@ class Platform {
   // "stop music", "close music") and returns the reply text.
   virtual std::string SendMci(const std::string& command) = 0;
   // The one-shot form of the same, used at the end of a game.
-  virtual void MciExecute(const std::string& command) = 0;
+  virtual void ExecuteMci(const std::string& command) = 0;
 
   // --- Random source and clock. ------------------------------------------
   // A uniform number in [0, 1); the sequence is the same on every run.

@@ -63,8 +63,8 @@ void Orbalon::Command1_Click() {
 }
 
 void Orbalon::GameOver() {
-  p_.MciExecute("stop music");
-  p_.MciExecute("close music");
+  p_.ExecuteMci("stop music");
+  p_.ExecuteMci("close music");
   if (s_.Score1 > s_.Score2) {
     p_.SetCaption(Element::GameRounds, "");
     p_.SetCaption(Element::Message, "Winner Computer");

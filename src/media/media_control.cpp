@@ -142,7 +142,6 @@ int MediaControl::Impl::Play(const std::string& alias) {
     Mix_FreeMusic(piece.music);
     piece.music = fresh;
     piece.font = std::move(freshFont);
-    piece.played = false;
   }
   piece.played = true;
   if (Mix_PlayMusic(piece.music, 1) != 0) return kMciCannotPlay;
@@ -215,7 +214,7 @@ std::string MediaControl::SendMci(const std::string& command) {
   return Trim(buffer);
 }
 
-void MediaControl::Execute(const std::string& command) {
+void MediaControl::ExecuteMci(const std::string& command) {
   std::string reply;
   Send(command, reply);
 }

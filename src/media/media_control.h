@@ -51,7 +51,7 @@ class MediaControl {
 
   // The one-shot form used at the end of a game; the result is dropped and
   // nothing is shown on failure.
-  void Execute(const std::string& command);
+  void ExecuteMci(const std::string& command);
 
  private:
   struct Impl;

@@ -14,7 +14,7 @@ class Sound {
   // ended (SoundSystem::PlayWave).
   virtual void PlayWave(const std::string& path, bool synchronous) = 0;
   // A media-control command and its reply (MediaControl::SendMci), and one
-  // whose reply is not wanted (MediaControl::Execute).
+  // whose reply is not wanted (MediaControl::ExecuteMci).
   virtual std::string SendMci(const std::string& command) = 0;
   virtual void ExecuteMci(const std::string& command) = 0;
   // Halts at once every wave that sounds and the music.

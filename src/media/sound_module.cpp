@@ -4,6 +4,7 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include <functional>
 #include <system_error>
 #include <utility>
 
@@ -11,8 +12,33 @@
 
 namespace orbalon::media {
 
-SoundModule::SoundModule(std::string directory, AssetStore& assets)
-    : directory_(std::move(directory)), assets_(assets) {}
+namespace {
+
+// Runs `work` on a thread of its own that takes no signals (nor do the
+// threads it starts: they are the game's thread's to handle); runs it here
+// when no thread is to be had, and then returns no thread.
+std::thread StartQuietThread(const char* name, std::function<void()> work) {
+  sigset_t all;
+  sigset_t previous;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, &previous);
+  std::thread thread;
+  try {
+    thread = std::thread([name, work] {
+      pthread_setname_np(pthread_self(), name);
+      work();
+    });
+  } catch (const std::system_error&) {
+  }
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  if (!thread.joinable()) work();
+  return thread;
+}
+
+}  // namespace
+
+SoundModule::SoundModule(AssetStore& assets, std::string directory)
+    : assets_(assets), directory_(std::move(directory)) {}
 
 SoundModule::~SoundModule() {
   if (loader_.joinable()) loader_.join();
@@ -21,38 +47,21 @@ SoundModule::~SoundModule() {
   sound_.reset();
 }
 
-void SoundModule::BeginOpening() {
+void SoundModule::StartLoading() {
   if (begun_) return;
   begun_ = true;
   const std::string file = (directory_.empty() ? ProgramDir() : directory_) + '/' + kSoundModuleFile;
-  const auto load = [this, file] {
+  loader_ = StartQuietThread("orbalon-sound", [this, file] {
     void* module = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (module == nullptr) return;
     using Entry = Sound* (*)(AssetStore*);
     auto open = reinterpret_cast<Entry>(dlsym(module, kSoundModuleEntry));
     if (open != nullptr) sound_.reset(open(&assets_));
-  };
-  // The thread takes no signals, nor do the threads the module starts from
-  // it: they are the game's thread's to handle.
-  sigset_t all;
-  sigset_t previous;
-  sigfillset(&all);
-  pthread_sigmask(SIG_BLOCK, &all, &previous);
-  try {
-    loader_ = std::thread([load] {
-      pthread_setname_np(pthread_self(), "orbalon-load");
-      load();
-    });
-  } catch (const std::system_error&) {
-    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-    load();  // no thread to be had: load here
-    return;
-  }
-  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  });
 }
 
 Sound* SoundModule::Ready() {
-  BeginOpening();
+  StartLoading();
   if (loader_.joinable()) loader_.join();
   return sound_.get();
 }

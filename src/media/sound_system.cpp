@@ -3,8 +3,6 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <dlfcn.h>
-#include <pthread.h>
-#include <signal.h>
 
 #include <algorithm>
 #include <atomic>
@@ -12,12 +10,8 @@
 #include <climits>
 #include <condition_variable>
 #include <cstring>
-#include <ctime>
 #include <memory>
-#include <new>
 #include <mutex>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "media/asset_file.h"
@@ -69,21 +63,7 @@ ChunkRef DecodeWave(const std::string&, AssetFile& file, const ChunkRef&) {
   if (source == nullptr) return nullptr;
   Mix_Chunk* chunk = Mix_LoadWAV_RW(source, 1);
   if (chunk == nullptr) return nullptr;
-  // The mixer keeps the sound in the buffer it converted it to the device's
-  // format in, made for the conversion's largest step: for the game's waves
-  // a good deal larger than the sound. The sound is kept in one of its size.
-  if (chunk->alen == 0) return ChunkRef(chunk, Mix_FreeChunk);
-  std::unique_ptr<Uint8[]> samples(new (std::nothrow) Uint8[chunk->alen]);
-  Mix_Chunk* exact = samples ? Mix_QuickLoad_RAW(samples.get(), chunk->alen) : nullptr;
-  if (exact == nullptr) return ChunkRef(chunk, Mix_FreeChunk);
-  std::memcpy(samples.get(), chunk->abuf, chunk->alen);
-  exact->volume = chunk->volume;
-  Mix_FreeChunk(chunk);
-  // The chunk does not own the samples it was made over.
-  return ChunkRef(exact, [samples = samples.release()](Mix_Chunk* made) {
-    Mix_FreeChunk(made);
-    delete[] samples;
-  });
+  return ChunkRef(chunk, Mix_FreeChunk);
 }
 
 // Chunks that are playing, by channel, and chunks whose channel has finished
@@ -167,32 +147,18 @@ struct SoundSystem::Impl {
   AssetStore& assets;
   // Its waves, decoded for its device: let go of when the device closes.
   const AssetKind<Mix_Chunk> waves{DecodeWave};
-  // Written by the opening, read only after Ready().
   bool sdlAudio = false;
+  bool triedDevice = false;  // the first call that needs the device has come
   bool device = false;
   int channels = 0;
   int deviceFrequency = kFrequency;
   int deviceBytesPerFrame = 4;
   std::string soundFont;
 
-  // The opening thread, and what it is given.
-  std::mutex beginLock;
-  bool begun = false;  // the opening has started, or is never to start; guarded by beginLock
-  std::thread opener;
-  std::once_flag openerJoined;
-  bool deviceAtFirstUse = false;  // Opening::Later: the device opens in Ready()
-  bool used = false;              // a call has waited for the opening
-  std::vector<std::string> soundFontsToTry;
-  bool mayOpenDevice = false;
-
   ChunkBook book;
   std::unique_ptr<MixLimiter> limiter;  // while the device is open
 
-  bool Begin();
-  void BeginOnThread();
-  void Join();
-  void Ready();
-  void Open();
+  void Open(const std::vector<std::string>& soundFonts);
   void OpenDevice();
   void GiveUpDevice();
   void Close();
@@ -201,69 +167,23 @@ struct SoundSystem::Impl {
   void Play(const std::string& path, bool synchronous);
 };
 
-// Marks the opening as begun; false when it had begun already.
-bool SoundSystem::Impl::Begin() {
-  std::lock_guard<std::mutex> guard(beginLock);
-  if (begun) return false;
-  begun = true;
-  return true;
-}
-
-void SoundSystem::Impl::BeginOnThread() {
-  if (!Begin()) return;
-  // The thread takes no signals: they are the game's thread's to handle.
-  // It inherits the mask it is started with.
-  sigset_t all;
-  sigset_t previous;
-  sigfillset(&all);
-  pthread_sigmask(SIG_BLOCK, &all, &previous);
-  bool started = true;
-  try {
-    opener = std::thread([this] {
-      pthread_setname_np(pthread_self(), "orbalon-sound");
-      Open();
-      // What SDL keeps for this thread, as it frees it for its own threads.
-      SDL_TLSCleanup();
-    });
-  } catch (const std::system_error&) {
-    started = false;
-  }
-  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-  if (!started) Open();  // no thread to be had: open here
-}
-
-void SoundSystem::Impl::Join() {
-  std::call_once(openerJoined, [this] {
-    if (Begin()) {
-      Open();  // nothing has begun the opening: it runs here, now
-    } else if (opener.joinable()) {
-      opener.join();
-    }
-  });
-}
-
-void SoundSystem::Impl::Ready() {
-  Join();
-  if (used) return;
-  used = true;
-  if (deviceAtFirstUse) OpenDevice();
-}
-
 void SoundSystem::Impl::GiveUpDevice() {
   std::lock_guard<std::mutex> guard(deviceLock);
   if (deviceOwner == this) deviceOwner = nullptr;
 }
 
-// Runs on the opening thread, while the game's thread makes and shows the
-// window; nothing else touches this Impl until Ready() has joined it.
-void SoundSystem::Impl::Open() {
-  for (const std::string& candidate : soundFontsToTry) {
+void SoundSystem::Impl::Open(const std::vector<std::string>& soundFonts) {
+  for (const std::string& candidate : soundFonts) {
     if (IsSoundFont(candidate)) {
       soundFont = candidate;
       break;
     }
   }
-  if (!mayOpenDevice) return;  // another system has the device
+  {
+    std::lock_guard<std::mutex> guard(deviceLock);
+    if (deviceOwner != nullptr) return;  // another system has the device
+    deviceOwner = this;
+  }
 
   // SDL's own SIGINT and SIGTERM handlers would make the window ignore both.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -277,13 +197,13 @@ void SoundSystem::Impl::Open() {
   // The soundfont must be known before the device opens, or MIDI is silent.
   if (!soundFont.empty()) Mix_SetSoundFonts(soundFont.c_str());
   Mix_Init(MIX_INIT_MID);
-  if (!deviceAtFirstUse) OpenDevice();
 }
 
-// The device itself, once SDL's audio is set up. Its thread wakes every
-// few milliseconds, sound or no sound, so a system made with
-// Opening::Later opens it only when a call first needs it.
+// The device's thread wakes every few milliseconds, sound or no sound, so
+// the device opens only when a call first needs it.
 void SoundSystem::Impl::OpenDevice() {
+  if (triedDevice) return;
+  triedDevice = true;
   if (!sdlAudio) return;
   if (Mix_OpenAudio(kFrequency, kMixFormat, 2, kChunkFrames) != 0) {
     Mix_Quit();
@@ -313,11 +233,6 @@ void SoundSystem::Impl::OpenDevice() {
 }
 
 void SoundSystem::Impl::Close() {
-  if (Begin()) {  // never opened, and now never will be
-    GiveUpDevice();
-    return;
-  }
-  Join();  // a device not yet opened is not opened now
   if (device) {
     Mix_HaltChannel(-1);  // runs the callback for each playing channel
     Mix_ChannelFinished(nullptr);
@@ -398,45 +313,21 @@ void SoundSystem::Impl::Play(const std::string& path, bool synchronous) {
   FreeFinished();
 }
 
-SoundSystem::SoundSystem() : SoundSystem(DefaultSoundFonts()) {}
-
-// The device is opened on a thread started here or by BeginOpening() and
-// joined by the first call that needs it (Impl::Ready), rather than at the
-// first sound: the window's first paint does not wait for SDL's audio
-// start-up (nor, with Opening::Later, share the processor with it), and
-// the first sound of a game does not wait for it either, as it has long
-// ended by the time the player clicks. Which system gets the device is
-// settled here, in the order the systems are made.
-SoundSystem::SoundSystem(const std::vector<std::string>& soundFonts, Opening opening,
-                         AssetStore& assets)
+SoundSystem::SoundSystem(AssetStore& assets, const std::vector<std::string>& soundFonts)
     : impl_(std::make_unique<Impl>(assets)) {
-  {
-    std::lock_guard<std::mutex> guard(deviceLock);
-    if (deviceOwner == nullptr) {
-      deviceOwner = impl_.get();
-      impl_->mayOpenDevice = true;
-    }
-  }
-  impl_->soundFontsToTry = soundFonts;
-  impl_->deviceAtFirstUse = opening == Opening::Later;
-  if (opening == Opening::Now) impl_->BeginOnThread();
+  impl_->Open(soundFonts);
 }
-
-void SoundSystem::BeginOpening() { impl_->BeginOnThread(); }
 
 SoundSystem::~SoundSystem() { impl_->Close(); }
 
-bool SoundSystem::HasDevice() const {
-  impl_->Ready();
+bool SoundSystem::HasDevice() {
+  impl_->OpenDevice();
   return impl_->device;
 }
 
 AssetStore& SoundSystem::Assets() const { return impl_->assets; }
 
-const std::string& SoundSystem::SoundFont() const {
-  impl_->Ready();
-  return impl_->soundFont;
-}
+const std::string& SoundSystem::SoundFont() const { return impl_->soundFont; }
 
 void SoundSystem::PlayWave(const std::string& path, bool synchronous) {
   if (!HasDevice()) return;
@@ -444,8 +335,8 @@ void SoundSystem::PlayWave(const std::string& path, bool synchronous) {
 }
 
 void SoundSystem::SilenceAll() {
-  // Nothing has sounded before the first call that waited for the device.
-  if (!impl_->used || !HasDevice()) return;
+  // Nothing has sounded before the device was first asked for.
+  if (!impl_->device) return;
   Mix_HaltChannel(-1);  // the finished chunks are freed by the next play or the close
   Mix_HaltMusic();
 }

@@ -1,9 +1,9 @@
-// A piece of music plays a handful of a General MIDI soundfont's 130 or so
+// A piece of music plays a handful of a General MIDI soundfont's
 // instruments, yet FluidSynth keeps every sample and every zone of the
-// soundfont it is given in memory (some 10 MB for TimGM6mb). So the music
-// is given a soundfont of its own: the presets the piece can select, with
-// their instruments and samples exactly as in the full soundfont, which
-// FluidSynth renders sample for sample as it renders them from the full one.
+// soundfont it is given in memory. So the music is given a soundfont of its
+// own: the presets the piece can select, with their instruments and samples
+// exactly as in the full soundfont, which FluidSynth renders sample for
+// sample as it renders them from the full one.
 #pragma once
 
 #include <compare>

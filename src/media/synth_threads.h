@@ -1,8 +1,7 @@
-// FluidSynth reads a soundfont's samples inside an OpenMP parallel region.
-// Left alone, OpenMP gives that region one thread per core, and the pool
-// stays for the life of the program: 14 idle threads on a 15-core machine,
-// for a soundfont that one thread loads in a few milliseconds. The game's
-// synthesis itself runs on SDL's audio thread and needs no other.
+// FluidSynth reads a soundfont's samples inside an OpenMP parallel region,
+// which OpenMP gives one thread per core. On a busy machine that team waits
+// for cores to be free, and the music's load, on the game's thread, with it;
+// one thread loads a piece's samples quickly enough.
 #pragma once
 
 namespace orbalon::media {

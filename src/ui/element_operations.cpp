@@ -156,7 +156,7 @@ std::string OrbalonWindow::SendMci(const std::string& command) {
   return sound_.SendMci(command);
 }
 
-void OrbalonWindow::MciExecute(const std::string& command) {
+void OrbalonWindow::ExecuteMci(const std::string& command) {
   if (closed_) return;
   sound_.ExecuteMci(command);
 }

@@ -333,7 +333,7 @@ bool OrbalonWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == this && event->type() == QEvent::Paint) {
     removeEventFilter(this);
     // Once this first paint has reached the screen: the window asks for the
-    // focus, the sound device begins to open, and the configuration panel
+    // focus, the sound module begins to load, and the configuration panel
     // is made.
     QTimer::singleShot(0, this, [this] {
       // A window of the menu type gets no focus of its own from some window
@@ -341,7 +341,7 @@ bool OrbalonWindow::eventFilter(QObject* watched, QEvent* event) {
       // The request waits for the X server's answer, which is why it comes
       // after the first paint rather than before it.
       if (OnX11()) activateWindow();
-      sound_.BeginOpening();
+      sound_.StartLoading();
       BuildPanel();
     });
   }

@@ -77,7 +77,7 @@ class OrbalonWindow : public QWidget, public Platform {
   std::string ProgramDir() const override { return programDir_; }
   void PlayWave(const std::string& path, WaveMode mode) override;
   std::string SendMci(const std::string& command) override;
-  void MciExecute(const std::string& command) override;
+  void ExecuteMci(const std::string& command) override;
   double Random() override { return random_.Next(); }
   std::uint32_t TickCount() override;
 
@@ -127,8 +127,8 @@ class OrbalonWindow : public QWidget, public Platform {
   [[noreturn]] void EndOnPictureError(const media::PictureError& error);
 
   std::string programDir_;
-  // Opened once the window has first shown (the constructor).
-  media::SoundModule sound_;
+  // Loaded after the first paint (eventFilter), reading through the program's store.
+  media::SoundModule sound_{media::SharedAssets()};
   DefaultRandom random_;
   Orbalon game_{*this};
 

@@ -236,7 +236,7 @@ std::string FakePlatform::SendMci(const std::string& command) {
   return "";
 }
 
-void FakePlatform::MciExecute(const std::string& command) { Log("Execute " + command); }
+void FakePlatform::ExecuteMci(const std::string& command) { Log("Execute " + command); }
 
 double FakePlatform::Random() {
   ++randomDraws;

@@ -96,7 +96,7 @@ class FakePlatform : public Platform {
   std::string ProgramDir() const override { return programDir; }
   void PlayWave(const std::string& path, WaveMode mode) override;
   std::string SendMci(const std::string& command) override;
-  void MciExecute(const std::string& command) override;
+  void ExecuteMci(const std::string& command) override;
   double Random() override;
   std::uint32_t TickCount() override;
 

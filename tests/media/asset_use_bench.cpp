@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
   std::printf("picture set again: %.3f us\n", (Microseconds() - start) / kUses);
 
   setenv("SDL_AUDIODRIVER", "dummy", 1);
-  orbalon::media::SoundSystem sound;
+  orbalon::media::SoundSystem sound(orbalon::media::SharedAssets());
   if (!sound.HasDevice()) return 1;
   const std::string wave = dir + "\\data\\phaser.wav";
   sound.PlayWave(wave, false);

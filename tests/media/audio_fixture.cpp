@@ -22,7 +22,7 @@ void UseDiskAudio(const std::string& outputPath, int delayMilliseconds) {
 void DiskAudioTest::SetUp() {
   outputPath_ = dir_ / "output.raw";
   UseDiskAudio(outputPath_, DiskDelay());
-  sound_ = std::make_unique<SoundSystem>();
+  sound_ = std::make_unique<SoundSystem>(SharedAssets());
   ASSERT_TRUE(sound_->HasDevice()) << "the disk audio driver did not open";
   ASSERT_NE(Mix_QuerySpec(&rate_, &format_, &channels_), 0);
   // Mixed with room above full scale, for the limiter to take back.

@@ -144,8 +144,8 @@ TEST_F(MusicTest, VictoryMusicFollowsTheGameMusic) {
   const std::size_t game = WaitUntilHeard(0);
 
   // The end of a game the human has won.
-  control_->Execute("stop music");
-  control_->Execute("close music");
+  control_->ExecuteMci("stop music");
+  control_->ExecuteMci("close music");
   const std::size_t between = OutputFrames() + Lag();
   EXPECT_EQ(control_->SendMci("stop music"), "");
   EXPECT_EQ(control_->SendMci("close music"), "");

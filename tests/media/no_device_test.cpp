@@ -34,7 +34,7 @@ TEST_P(NoDeviceTest, EverySoundAndMusicCallIsASilentNoOp) {
   ::testing::internal::CaptureStderr();
   std::string printed;
   {
-    SoundSystem sound;
+    SoundSystem sound(SharedAssets());
     MediaControl control(sound);
     EXPECT_FALSE(sound.HasDevice());
 
@@ -50,8 +50,8 @@ TEST_P(NoDeviceTest, EverySoundAndMusicCallIsASilentNoOp) {
     EXPECT_EQ(control.Send("Play music", reply), kMciNotOpen);
     EXPECT_EQ(control.SendMci("stop music"), "");
     EXPECT_EQ(control.SendMci("close music"), "");
-    control.Execute("stop music");
-    control.Execute("close music");
+    control.ExecuteMci("stop music");
+    control.ExecuteMci("close music");
   }
   printed = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(printed, "");
@@ -73,10 +73,10 @@ TEST(SoundFontTest, FirstUsableSoundFontIsChosen) {
   TempDir dir;
   WriteBytes(dir / "garbage.sf2", "RIFF....not a soundfont");
   setenv("SDL_AUDIODRIVER", "orbalon-no-such-driver", 1);
-  SoundSystem sound({dir / "missing.sf2", dir / "garbage.sf2", installed});
+  SoundSystem sound(SharedAssets(), {dir / "missing.sf2", dir / "garbage.sf2", installed});
   EXPECT_EQ(sound.SoundFont(), installed);
 
-  SoundSystem none({dir / "missing.sf2", dir / "garbage.sf2"});
+  SoundSystem none(SharedAssets(), {dir / "missing.sf2", dir / "garbage.sf2"});
   EXPECT_EQ(none.SoundFont(), "");
 }
 

@@ -27,9 +27,9 @@ TEST(SoundModuleTest, LoadsOnlyWhenAskedAndAnswersFromTheModule) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   TempDir dir;
   WriteBytes(dir / "piece.mid", StandardMidi({std::string("\0\xFF\x2F\0", 4)}));
-  SoundModule sound(ORBALON_TEST_PROGRAM_DIR);
+  SoundModule sound(SharedAssets(), ORBALON_TEST_PROGRAM_DIR);
   EXPECT_FALSE(ModuleMapped()) << "loaded when made";
-  sound.BeginOpening();
+  sound.StartLoading();
   ASSERT_TRUE(sound.Loaded());
   EXPECT_TRUE(ModuleMapped());
   EXPECT_EQ(sound.SendMci("open " + (dir / "piece.mid") + " alias music"), "");
@@ -40,7 +40,7 @@ TEST(SoundModuleTest, LoadsOnlyWhenAskedAndAnswersFromTheModule) {
 
 TEST(SoundModuleTest, WithoutTheModuleTheGameIsSilent) {
   TempDir dir;  // no module in it
-  SoundModule sound(dir.Path());
+  SoundModule sound(SharedAssets(), dir.Path());
   sound.SilenceAll();  // before anything was asked: nothing to halt
   EXPECT_FALSE(sound.Loaded());
   sound.PlayWave(dir / "missing.wav", true);

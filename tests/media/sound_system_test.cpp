@@ -415,7 +415,7 @@ TEST_F(WaveTest, SdlLeavesInterruptAndTerminateToTheProgram) {
 TEST_F(WaveTest, SecondSoundSystemIsSilentAndLeavesTheFirstAlone) {
   WriteSineWave(File("phaser.wav"), 440, 1.0);
   {
-    SoundSystem second;
+    SoundSystem second(SharedAssets());
     EXPECT_FALSE(second.HasDevice());
     second.PlayWave(File("phaser.wav"), true);
   }

@@ -1,6 +1,5 @@
-// The sound opens while the window is made and shows: the first sounds and
-// the first music, sent at once after start-up, are all heard, in order,
-// however far the opening has got.
+// The sound's start: nothing runs until the first sound, and the first
+// sounds and music, sent at once, are all heard in order.
 #include <gtest/gtest.h>
 
 #include <SDL_mixer.h>
@@ -8,7 +7,6 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -36,20 +34,9 @@ bool AnAudioThreadRuns() {
   return false;
 }
 
-// How the sound is opened: all at once when made; readied by BeginOpening()
-// with the device left for the first call; or nothing begun before the
-// first call.
-struct Start {
-  const char* name;
-  SoundSystem::Opening opening;
-  bool begin;
-};
-
-void PrintTo(const Start& start, std::ostream* out) { *out << start.name; }
-
-class SoundStartUpTest : public ::testing::TestWithParam<Start> {};
-
-TEST_P(SoundStartUpTest, FirstSoundAndMusicRightAfterStartUpAreHeardInOrder) {
+// The first sound and the first music, sent at once after the sound is
+// made, are both heard, in order: the device opens at the first of them.
+TEST(SoundStartUpTest, FirstSoundAndMusicRightAfterStartUpAreHeardInOrder) {
   TempDir dir;
   const std::string output = dir / "output.raw";
   UseDiskAudio(output, -1);
@@ -60,10 +47,8 @@ TEST_P(SoundStartUpTest, FirstSoundAndMusicRightAfterStartUpAreHeardInOrder) {
   int channels = 0;
   Uint16 format = 0;
   {
-    SoundSystem sound(DefaultSoundFonts(), GetParam().opening);
-    if (GetParam().begin) sound.BeginOpening();
+    SoundSystem sound(SharedAssets());
     MediaControl control(sound);
-    // No call has waited for the device yet.
     sound.PlayWave(dir / "inputok.wav", false);
     control.SendMci("Open " + (dir / "music.mid") + " alias music");
     control.SendMci("Play music");
@@ -85,31 +70,18 @@ TEST_P(SoundStartUpTest, FirstSoundAndMusicRightAfterStartUpAreHeardInOrder) {
   EXPECT_GT(out.Tone(music, music + window, 880), 0.01);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Starts, SoundStartUpTest,
-    ::testing::Values(Start{"OpenedWhenMade", SoundSystem::Opening::Now, false},
-                      Start{"ReadiedThenOpenedAtFirstUse", SoundSystem::Opening::Later, true},
-                      Start{"OpenedByTheFirstCall", SoundSystem::Opening::Later, false}),
-    [](const ::testing::TestParamInfo<Start>& info) { return std::string(info.param.name); });
-
-// Readied but not yet used, the sound keeps no audio thread awake playing
-// silence; a silencing asks for no device either; the first sound opens it
-// and is heard.
+// Made but not yet used, the sound starts no thread of its own and keeps no
+// audio thread awake playing silence; a silencing asks for no device
+// either; the first sound opens it and is heard.
 TEST(SoundReadiedTest, NoAudioThreadUntilTheFirstSound) {
   TempDir dir;
   const std::string output = dir / "output.raw";
   UseDiskAudio(output, -1);
   WriteSineWave(dir / "inputok.wav", 440, 0.3);
 
-  SoundSystem sound(DefaultSoundFonts(), SoundSystem::Opening::Later);
   const std::size_t before = ThreadNames().size();
-  sound.BeginOpening();
-  // The readying thread ends by itself.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (ThreadNames().size() > before) {
-    ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the readying never ended";
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  SoundSystem sound(SharedAssets());
+  EXPECT_EQ(ThreadNames().size(), before);
   sound.SilenceAll();
   EXPECT_FALSE(AnAudioThreadRuns());
 
