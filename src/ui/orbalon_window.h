@@ -26,9 +26,8 @@
 namespace orbalon::ui {
 
 class ConfigBox;
-class ImageElement;
 class LabelElement;
-class PictureArea;
+class PictureWidget;
 
 class OrbalonWindow : public QWidget, public Platform {
  public:
@@ -82,7 +81,6 @@ class OrbalonWindow : public QWidget, public Platform {
   std::uint32_t TickCount() override;
 
  protected:
-  void paintEvent(QPaintEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -100,12 +98,13 @@ class OrbalonWindow : public QWidget, public Platform {
   void EnsurePanel() const;
   void DescribePanelForScreenReaders();
   void ConnectPanelHandlers();
+  // A label button's click runs `handler` of the game.
+  void OnClick(Element label, void (Orbalon::*handler)());
   // The label or box of an element (nullptr when it is none).
   LabelElement* FindLabel(Element element) const;
   ConfigBox* FindBox(Element element) const;
-  // Looks up the fonts of the window's own labels' captions, which its
-  // first paint needs.
-  void PrepareCaptions();
+  // Once the first paint has reached the screen.
+  void AfterFirstPaint();
   // Centres the window's outer frame on its screen: the window and `frame`
   // around it, or the frame Qt knows of.
   void CentreOnScreen(std::optional<QMargins> frame);
@@ -127,17 +126,15 @@ class OrbalonWindow : public QWidget, public Platform {
   [[noreturn]] void EndOnPictureError(const media::PictureError& error);
 
   std::string programDir_;
-  // Opened once the window has first shown (the constructor).
   media::SoundModule sound_;
   DefaultRandom random_;
   Orbalon game_{*this};
 
-  QImage background_;
-  QImage backgroundRendition_;  // see picture_renditions.h
-  PictureArea* field_ = nullptr;
-  PictureArea* scene_ = nullptr;
-  PictureArea* configure_ = nullptr;
-  std::map<Element, ImageElement*> images_;
+  PictureWidget* background_ = nullptr;
+  PictureWidget* field_ = nullptr;
+  PictureWidget* scene_ = nullptr;
+  PictureWidget* configure_ = nullptr;
+  std::map<Element, PictureWidget*> images_;
   std::map<Element, LabelElement*> labels_;
   std::map<Element, ConfigBox*> boxes_;
   WindowTimers* timers_ = nullptr;
@@ -147,9 +144,9 @@ class OrbalonWindow : public QWidget, public Platform {
   // window shows.
   static constexpr int kFrameAnswerMs = 1000;
   std::optional<QMargins> centredFrame_;  // the frame the window was centred with
-  bool shownOnce_ = false;
+  // How far the window has come to its first screen.
+  enum class FirstScreen { Made, Framed, Painted } firstScreen_ = FirstScreen::Made;
   bool panelBuilt_ = false;
-  bool showHandled_ = false;
 
   RepaintPacer* pacer_ = nullptr;
 
