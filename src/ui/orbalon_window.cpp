@@ -86,11 +86,9 @@ OrbalonWindow::OrbalonWindow(std::string programDir)
   setFocusPolicy(Qt::NoFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);
 
-  // Under X11 the window manager is asked for its frame first, and answers
-  // while the elements are made and the game's load handler sets the
-  // background, places the players and shows the title; then the window
-  // centres itself with its outer size before it shows, so that it does
-  // not jump.
+  // Under X11 the window manager is asked for its frame now and answers
+  // while the elements are made, so that the window is centred with its
+  // outer size before it shows and does not jump.
   bool frameAsked = false;
   if (OnX11()) {
     SetToolWindowHints(this);

@@ -110,10 +110,8 @@ class OrbalonWindow : public QWidget, public Platform {
   void CentreOnScreen(std::optional<QMargins> frame);
   // Runs a game handler at the edge of event handling: nothing once the
   // window is closed or the game stopped. A picture that cannot be read
-  // stops the game (timers, sound, music, every handler) and then the
-  // program. A template, so that a tick's handler is called without
-  // being copied to the heap first: Timer1 alone runs one 100 times a
-  // second, also at the title.
+  // stops the game and then the program. A template, so that the timers'
+  // frequent handlers are not copied to the heap first.
   template <typename Handler>
   void Handle(Handler&& handler) {
     if (closed_ || stopped_) return;
