@@ -4,8 +4,6 @@
 // window once the event loop runs; it changes nothing the game does.
 #include <QApplication>
 #include <QTimer>
-#include <array>
-#include <iterator>
 #include <utility>
 
 #include "tick_recorder.h"
@@ -22,31 +20,17 @@ constexpr std::pair<orbalon::Element, const char*> kTimers[] = {
     {orbalon::Element::Phaser2Move, "Phaser2Move"},
 };
 
-// Where the window's timers tell of each tick (a tick may be delivered
-// other than as its QTimer's own event), the recorder listens there;
-// otherwise it watches each QTimer's events.
-template <typename Window>
-void Watch(Window* window, orbalon::bench::TickRecorder* recorder) {
-  if constexpr (requires { window->Timers().SetTickObserver([](orbalon::Element) {}); }) {
-    std::array<int, std::size(kTimers)> watches{};
-    for (std::size_t i = 0; i < std::size(kTimers); ++i)
-      watches[i] = recorder->Add(window->Timer(kTimers[i].first), kTimers[i].second);
-    window->Timers().SetTickObserver([recorder, watches](orbalon::Element element) {
-      for (std::size_t i = 0; i < std::size(kTimers); ++i)
-        if (kTimers[i].first == element) recorder->Note(watches[i]);
-    });
-  } else {
-    for (const auto& [element, name] : kTimers) recorder->Watch(window->Timer(element), name);
-  }
-}
-
 void WatchTheWindow() {
   auto* recorder = new orbalon::bench::TickRecorder;
   recorder->setParent(QCoreApplication::instance());
   QTimer::singleShot(0, recorder, [recorder] {
+    // On its own, or inside the caption frame of a Wayland compositor that
+    // leaves the frame to the program.
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-      if (auto* window = dynamic_cast<orbalon::ui::OrbalonWindow*>(widget)) {
-        Watch(window, recorder);
+      auto* window = dynamic_cast<orbalon::ui::OrbalonWindow*>(widget);
+      if (!window) window = widget->findChild<orbalon::ui::OrbalonWindow*>();
+      if (window) {
+        for (const auto& [element, name] : kTimers) recorder->Watch(window->Timer(element), name);
         return;
       }
     }

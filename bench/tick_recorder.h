@@ -24,29 +24,31 @@ class TickRecorder : public QObject {
 
   // Watches `timer` under `name`. The moment is taken when the timer's
   // event arrives, before any handler of its timeout runs (the recorder
-  // filters the application's events).
+  // filters the application's events). A tick that comes while the
+  // timer's last one is still being handled (inside an event pump) is not
+  // counted: the game's window drops it.
   void Watch(QTimer* timer, std::string name);
-
-  // Notes `timer`'s ticks under `name` only when told (Note), for a timer
-  // whose ticks are not all its own events; returns the number to tell.
-  int Add(QTimer* timer, std::string name);
-  void Note(int watch);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  struct Watched {
+    QTimer* timer;
+    std::string name;
+    int handling = 0;  // its ticks whose timeout is still being handled
+  };
   struct Tick {
     std::int64_t ns;
     int watch;
     int interval;
   };
+  void Note(int watch);
   void Write() const;
 
   QString path_;
   int repaints_ = -1;
-  std::vector<std::pair<const QObject*, int>> watching_;  // timers whose own events count
-  std::vector<std::pair<QTimer*, std::string>> watched_;
+  std::vector<Watched> watched_;
   std::vector<Tick> ticks_;
 };
 

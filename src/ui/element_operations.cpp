@@ -7,12 +7,11 @@
 #include <cmath>
 
 #include "ui/config_box.h"
-#include "ui/image_element.h"
 #include "ui/label_element.h"
 #include "ui/orbalon_window.h"
-#include "ui/picture_area.h"
 #include "ui/picture_loader.h"
 #include "ui/picture_renditions.h"
+#include "ui/picture_widget.h"
 #include "ui/window_layout.h"
 
 namespace orbalon::ui {
@@ -69,19 +68,18 @@ void OrbalonWindow::SetPicture(Element element, const std::string& relativePath)
   const QImage rendition = ShowsRenditions(devicePixelRatioF())
                                ? LoadRendition(programDir_, relativePath, picture)
                                : QImage();
-  if (element == Element::Orbalon) {
-    if (SamePicture(picture, background_)) return;
-    background_ = picture;
-    backgroundRendition_ = rendition;
-    update();
-  } else if (auto it = images_.find(element); it != images_.end()) {
-    it->second->SetPicture(picture);
-    it->second->SetRendition(rendition);
-  } else if (element == Element::field || element == Element::Scene ||
-             element == Element::Configure) {
-    static_cast<PictureArea*>(Widget(element))->SetPicture(picture);
-    static_cast<PictureArea*>(Widget(element))->SetRendition(rendition);
+  PictureWidget* shows = nullptr;
+  switch (element) {
+    case Element::Orbalon: shows = background_; break;
+    case Element::field: shows = field_; break;
+    case Element::Scene: shows = scene_; break;
+    case Element::Configure: shows = configure_; break;
+    default:
+      if (auto it = images_.find(element); it != images_.end()) shows = it->second;
   }
+  if (!shows) return;
+  shows->SetPicture(picture);
+  shows->SetRendition(rendition);
 }
 
 void OrbalonWindow::SetCaption(Element label, const std::string& caption) {

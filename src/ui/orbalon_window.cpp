@@ -6,8 +6,6 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMessageBox>
-#include <QPaintEvent>
-#include <QPainter>
 #include <QScreen>
 #include <QWindow>
 #include <cstdlib>
@@ -16,11 +14,10 @@
 #include "media/picture_error.h"
 #include "ui/builtin_pictures.h"
 #include "ui/config_box.h"
-#include "ui/image_element.h"
 #include "ui/label_element.h"
-#include "ui/picture_area.h"
 #include "ui/picture_read_ahead.h"
 #include "ui/picture_renditions.h"
+#include "ui/picture_widget.h"
 #include "ui/window_layout.h"
 #include "ui/x11_frame.h"
 
@@ -89,11 +86,9 @@ OrbalonWindow::OrbalonWindow(std::string programDir)
   setFocusPolicy(Qt::NoFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);
 
-  // Under X11 the window manager is asked for its frame first, and answers
-  // while the elements are made and the game's load handler sets the
-  // background, places the players and shows the title; then the window
-  // centres itself with its outer size before it shows, so that it does
-  // not jump.
+  // Under X11 the window manager is asked for its frame now and answers
+  // while the elements are made, so that the window is centred with its
+  // outer size before it shows and does not jump.
   bool frameAsked = false;
   if (OnX11()) {
     SetToolWindowHints(this);
@@ -110,10 +105,9 @@ OrbalonWindow::OrbalonWindow(std::string programDir)
   CentreOnScreen(centredFrame_);
   field_->setFocus(Qt::OtherFocusReason);
 
-  // The sound device opens once the window has first shown: the first
-  // paint shares the processor with nothing. A sound or music command that
-  // comes before opens it at once, and waits for it.
-  installEventFilter(this);
+  // The background lies under everything else: its first paint is the
+  // window's.
+  background_->installEventFilter(this);
 }
 
 OrbalonWindow::~OrbalonWindow() {
@@ -127,20 +121,21 @@ OrbalonWindow::~OrbalonWindow() {
 void OrbalonWindow::BuildElements() {
   const QRect areaRect = kPictureAreaRect.Pixels();
 
-  // The picture areas, bottom of the stack first: Configure lies over Scene
+  // Bottom of the stack first: the background, then Configure over Scene
   // over field.
-  field_ = new PictureArea(this, areaRect);
-  scene_ = new PictureArea(this, areaRect);
-  configure_ = new PictureArea(this, areaRect);
+  background_ = new PictureWidget(this, rect(), PictureWidget::Kind::Background);
+  field_ = new PictureWidget(this, areaRect, PictureWidget::Kind::Area);
+  scene_ = new PictureWidget(this, areaRect, PictureWidget::Kind::Area);
+  configure_ = new PictureWidget(this, areaRect, PictureWidget::Kind::Area);
   scene_->hide();
   configure_->hide();
 
   // The images in field, bottom of the stack first.
   const auto images = FieldImages();
   for (auto it = images.rbegin(); it != images.rend(); ++it) {
-    const QRect r = it->rect.Pixels();
-    auto* image = new ImageElement(field_, r.size(), it->stretch);
-    image->SetPosition(r.left(), r.top());
+    auto* image = new PictureWidget(
+        field_, it->rect.Pixels(),
+        it->stretch ? PictureWidget::Kind::Stretched : PictureWidget::Kind::Image);
     image->setVisible(it->visible);
     images_[it->element] = image;
   }
@@ -258,21 +253,18 @@ void OrbalonWindow::ConnectHandlers() {
   images_[Element::Player2]->SetPointerHandlers(
       {pointer(&Orbalon::Player2_MouseMove), pointer(&Orbalon::Player2_MouseDown)});
 
-  const auto onClick = [this](Element element, void (Orbalon::*handler)()) {
-    labels_[element]->SetClickHandler(
-        [this, handler] { Handle([this, handler] { (game_.*handler)(); }); });
-  };
-  onClick(Element::Command1, &Orbalon::Command1_Click);
-  onClick(Element::Command2, &Orbalon::Command2_Click);
+  OnClick(Element::Command1, &Orbalon::Command1_Click);
+  OnClick(Element::Command2, &Orbalon::Command2_Click);
+}
+
+void OrbalonWindow::OnClick(Element label, void (Orbalon::*handler)()) {
+  labels_[label]->SetClickHandler(
+      [this, handler] { Handle([this, handler] { (game_.*handler)(); }); });
 }
 
 void OrbalonWindow::ConnectPanelHandlers() {
-  const auto onClick = [this](Element element, void (Orbalon::*handler)()) {
-    labels_[element]->SetClickHandler(
-        [this, handler] { Handle([this, handler] { (game_.*handler)(); }); });
-  };
-  onClick(Element::Label7, &Orbalon::Label7_Click);
-  onClick(Element::Label8, &Orbalon::Label8_Click);
+  OnClick(Element::Label7, &Orbalon::Label7_Click);
+  OnClick(Element::Label8, &Orbalon::Label8_Click);
 
   boxes_[Element::SetSphereSpeed]->SetKeyFilter([this](int code) {
     int result = 0;
@@ -307,52 +299,37 @@ void OrbalonWindow::CentreOnScreen(std::optional<QMargins> frame) {
 }
 
 bool OrbalonWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == windowHandle() && event->type() == QEvent::Expose && !shownOnce_ &&
-      windowHandle()->isExposed()) {
-    shownOnce_ = true;
-    // The window manager has framed the window now, before its first paint.
-    // A frame other than the one told beforehand (or none told, as KWin
-    // tells none) is centred now: a compositing window manager shows the
-    // window first with that paint, in its place. A pixel off is left as
-    // it is (mutter tells the frame of a plain window, a little taller),
-    // as mutter shows the frame before the paint.
-    if (OnX11()) {
-      const std::optional<QMargins> frame = DrawnFrameExtents(this, kFrameAnswerMs);
-      if (frame && MovesWhenCentredWith(*frame, centredFrame_)) {
-        centredFrame_ = frame;
-        CentreOnScreen(frame);
-      }
+  if (watched == windowHandle() && event->type() == QEvent::Expose &&
+      firstScreen_ == FirstScreen::Made && windowHandle()->isExposed()) {
+    firstScreen_ = FirstScreen::Framed;
+    // The window manager has framed the window now, before its first paint,
+    // which a compositing one shows in place. A frame other than the one
+    // told beforehand (KWin tells none) is centred now; a pixel off is left
+    // as it is, as mutter shows its frame before the paint.
+    const std::optional<QMargins> frame = DrawnFrameExtents(this, kFrameAnswerMs);
+    if (frame && MovesWhenCentredWith(*frame, centredFrame_)) {
+      centredFrame_ = frame;
+      CentreOnScreen(frame);
     }
   }
-  if (watched == this && event->type() == QEvent::Show && !showHandled_) {
-    showHandled_ = true;
-    // Until the window manager has mapped the window and the first paint
-    // can begin, the event thread has nothing else to do.
-    QTimer::singleShot(0, this, [this] { PrepareCaptions(); });
-  }
-  if (watched == this && event->type() == QEvent::Paint) {
-    removeEventFilter(this);
-    // Once this first paint has reached the screen: the window asks for the
-    // focus, the sound module begins to load, and the configuration panel
-    // is made.
-    QTimer::singleShot(0, this, [this] {
-      // A window of the menu type gets no focus of its own from some window
-      // managers (KWin); the game window asks for it as any program's first window.
-      // The request waits for the X server's answer, which is why it comes
-      // after the first paint rather than before it.
-      if (OnX11()) activateWindow();
-      sound_.StartLoading();
-      BuildPanel();
-    });
+  if (watched == background_ && event->type() == QEvent::Paint &&
+      firstScreen_ != FirstScreen::Painted) {
+    firstScreen_ = FirstScreen::Painted;
+    QTimer::singleShot(0, this, [this] { AfterFirstPaint(); });
   }
   return QWidget::eventFilter(watched, event);
 }
 
-void OrbalonWindow::PrepareCaptions() {
-  for (const auto& [element, label] : labels_) {
-    if (label->parentWidget() == this && !label->text().isEmpty())
-      label->fontMetrics().boundingRect(label->text());
-  }
+void OrbalonWindow::AfterFirstPaint() {
+  // A window of the menu type gets no focus of its own from some window
+  // managers (KWin), so it asks as any program's first window; the request
+  // waits for the X server's answer, which the first paint should not.
+  if (OnX11()) activateWindow();
+  // The sound module loads now, off this thread, so that the first paint
+  // shares the processor with nothing; a sound or music command that comes
+  // before waits for it.
+  sound_.StartLoading();
+  BuildPanel();
 }
 
 void OrbalonWindow::EndOnPictureError(const media::PictureError& error) {
@@ -378,19 +355,6 @@ QWidget* OrbalonWindow::Widget(Element element) const {
 }
 
 QTimer* OrbalonWindow::Timer(Element element) const { return timers_->Timer(element); }
-
-void OrbalonWindow::paintEvent(QPaintEvent* event) {
-  QPainter p(this);
-  // One rectangle of the region at a time: into a clip of one rectangle Qt
-  // copies the picture's rows itself, where into a clip of several it
-  // hands them out to a pool of threads, which it first has to start (the
-  // first paint waits for that). The pixels are the same either way.
-  for (const QRect& r : event->region()) {
-    p.setClipRect(r);
-    p.fillRect(r, Qt::black);
-    if (!background_.isNull()) DrawPicture(p, QPointF(0, 0), background_, backgroundRendition_);
-  }
-}
 
 void OrbalonWindow::mouseDoubleClickEvent(QMouseEvent* event) {
   // Only the window's own background gets here: the picture areas, the

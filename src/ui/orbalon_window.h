@@ -26,9 +26,8 @@
 namespace orbalon::ui {
 
 class ConfigBox;
-class ImageElement;
 class LabelElement;
-class PictureArea;
+class PictureWidget;
 
 class OrbalonWindow : public QWidget, public Platform {
  public:
@@ -82,7 +81,6 @@ class OrbalonWindow : public QWidget, public Platform {
   std::uint32_t TickCount() override;
 
  protected:
-  void paintEvent(QPaintEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -100,21 +98,20 @@ class OrbalonWindow : public QWidget, public Platform {
   void EnsurePanel() const;
   void DescribePanelForScreenReaders();
   void ConnectPanelHandlers();
+  // A label button's click runs `handler` of the game.
+  void OnClick(Element label, void (Orbalon::*handler)());
   // The label or box of an element (nullptr when it is none).
   LabelElement* FindLabel(Element element) const;
   ConfigBox* FindBox(Element element) const;
-  // Looks up the fonts of the window's own labels' captions, which its
-  // first paint needs.
-  void PrepareCaptions();
+  // Once the first paint has reached the screen.
+  void AfterFirstPaint();
   // Centres the window's outer frame on its screen: the window and `frame`
   // around it, or the frame Qt knows of.
   void CentreOnScreen(std::optional<QMargins> frame);
   // Runs a game handler at the edge of event handling: nothing once the
   // window is closed or the game stopped. A picture that cannot be read
-  // stops the game (timers, sound, music, every handler) and then the
-  // program. A template, so that a tick's handler is called without
-  // being copied to the heap first: Timer1 alone runs one 100 times a
-  // second, also at the title.
+  // stops the game and then the program. A template, so that the timers'
+  // frequent handlers are not copied to the heap first.
   template <typename Handler>
   void Handle(Handler&& handler) {
     if (closed_ || stopped_) return;
@@ -132,12 +129,11 @@ class OrbalonWindow : public QWidget, public Platform {
   DefaultRandom random_;
   Orbalon game_{*this};
 
-  QImage background_;
-  QImage backgroundRendition_;  // see picture_renditions.h
-  PictureArea* field_ = nullptr;
-  PictureArea* scene_ = nullptr;
-  PictureArea* configure_ = nullptr;
-  std::map<Element, ImageElement*> images_;
+  PictureWidget* background_ = nullptr;
+  PictureWidget* field_ = nullptr;
+  PictureWidget* scene_ = nullptr;
+  PictureWidget* configure_ = nullptr;
+  std::map<Element, PictureWidget*> images_;
   std::map<Element, LabelElement*> labels_;
   std::map<Element, ConfigBox*> boxes_;
   WindowTimers* timers_ = nullptr;
@@ -147,9 +143,9 @@ class OrbalonWindow : public QWidget, public Platform {
   // window shows.
   static constexpr int kFrameAnswerMs = 1000;
   std::optional<QMargins> centredFrame_;  // the frame the window was centred with
-  bool shownOnce_ = false;
+  // How far the window has come to its first screen.
+  enum class FirstScreen { Made, Framed, Painted } firstScreen_ = FirstScreen::Made;
   bool panelBuilt_ = false;
-  bool showHandled_ = false;
 
   RepaintPacer* pacer_ = nullptr;
 

@@ -1,11 +1,8 @@
-// Pictures read ahead: the window's first screen needs two large pictures
-// (the background and the title), and reading and decoding them takes a
-// few milliseconds that the window would otherwise spend before it first
-// shows. ReadPicturesAhead reads them into the shared asset store on a
-// thread of its own while the window makes its elements; the load handler
-// then finds them decoded. It changes nothing that is shown or reported: a
-// picture that cannot be read is passed over here, and the load handler's
-// own read of it fails as it would have.
+// The first screen's large pictures (background, title), read and decoded
+// into the shared asset store on a thread while the window makes its
+// elements, so that the load handler finds them ready. A picture that
+// cannot be read is passed over here: the load handler's own read fails
+// as it would have.
 #pragma once
 
 #include <string>

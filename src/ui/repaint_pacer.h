@@ -1,12 +1,7 @@
-// Repaints of the window while the game pumps events in a loop. A player's
-// turn before firing sets a new picture and pumps once per step, as fast as
-// the machine goes: a whole turn of thirty frames takes a millisecond or
-// two, and every frame would be painted and sent to the X server, although
-// a screen shows at most one of them. While the game pumps, a repaint that
-// comes within the gap (kGapMs) of the one before is held back and done
-// once the gap has passed, showing whatever the elements show then;
-// outside the pump (the event loop's own timer ticks, pointer events)
-// every repaint goes through as it comes.
+// Repaints of the window while the game pumps events in a loop (a player's
+// turn before firing pumps once per picture, faster than any screen shows
+// them): a repaint within kGapMs of the last is held back until the gap has
+// passed. Outside the pump every repaint goes through as it comes.
 #pragma once
 
 #include <QElapsedTimer>

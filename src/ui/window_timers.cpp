@@ -12,7 +12,7 @@ WindowTimers::WindowTimers(QObject* parent) : QObject(parent) {
     // Coarse timers may fire up to 5 % early; the game counts its moves
     // per tick, so an early tick would speed the play up.
     slot.timer->setTimerType(Qt::PreciseTimer);
-    connect(slot.timer, &QTimer::timeout, this, [this, i] { Deliver(slots_[i]); });
+    connect(slot.timer, &QTimer::timeout, this, [this, &slot] { Deliver(slot); });
   }
 }
 
@@ -53,9 +53,8 @@ void WindowTimers::Deliver(Slot& slot) {
   // Timer1 keeps to its 10 ms beat. The others count their next interval
   // from this tick: a shot that flies on without being set afresh must not
   // make up for a tick that came late with one that comes early.
-  if (&slot != &slots_[0]) slot.timer->start();
+  if (slot.element != Element::Timer1) slot.timer->start();
   slot.running = true;
-  if (observer_) observer_(slot.element);
   if (slot.handler) slot.handler();
   slot.running = false;
 }

@@ -36,9 +36,6 @@ class WindowTimers : public QObject {
   // Stops all four.
   void StopAll();
 
-  // Called with each tick, just before its handler.
-  void SetTickObserver(std::function<void(Element)> observer) { observer_ = std::move(observer); }
-
  private:
   struct Slot {
     Element element;
@@ -52,7 +49,6 @@ class WindowTimers : public QObject {
   void Deliver(Slot& slot);
 
   std::array<Slot, 4> slots_;
-  std::function<void(Element)> observer_;
 };
 
 }  // namespace orbalon::ui

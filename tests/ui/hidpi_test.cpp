@@ -13,9 +13,8 @@
 
 #include "media/picture_error.h"
 #include "picture_metrics.h"
-#include "ui/image_element.h"
-#include "ui/picture_area.h"
 #include "ui/picture_renditions.h"
+#include "ui/picture_widget.h"
 #include "window_fixture.h"
 
 namespace orbalon::ui::test {
@@ -189,7 +188,7 @@ TEST(RenditionPath, PutsTheRenditionsBesideTheFirstDirectory) {
 TEST_F(HighResolutionTest, PicturesAreDrawnFromTheirRenditions) {
   const bool high = ShowsRenditions(ratio_);
   // The background around the field and the title over it.
-  auto* scene = static_cast<PictureArea*>(Widget(Element::Scene));
+  auto* scene = static_cast<PictureWidget*>(Widget(Element::Scene));
   EXPECT_EQ(scene->Picture().size(), QSize(420, 325));
   EXPECT_EQ(scene->Rendition().isNull(), !high);
   const QRect top(0, 0, 520, 30), middle(100, 80, 200, 150);
@@ -230,14 +229,14 @@ TEST_F(HighResolutionTest, PicturesAreDrawnFromTheirRenditions) {
   EXPECT_EQ(Widget(Element::Sphere)->geometry(), QRect(100, 60, 20, 20));
   EXPECT_EQ(W().Left(Element::Sphere), 100.75);
   EXPECT_EQ(W().Top(Element::Sphere), 60.5);
-  EXPECT_EQ(static_cast<ImageElement*>(Widget(Element::Player2))->Picture().size(), QSize(40, 40));
+  EXPECT_EQ(static_cast<PictureWidget*>(Widget(Element::Player2))->Picture().size(), QSize(40, 40));
   EXPECT_EQ(Widget(Element::field)->geometry(), QRect(49, 31, 420, 325));
 }
 
 // A rendition that is missing, cut short, no bitmap, of the wrong size or a
 // directory: the picture itself is shown and nothing is reported.
 TEST_F(HighResolutionTest, ADamagedRenditionLeavesThePictureInPlace) {
-  auto* player = static_cast<ImageElement*>(Widget(Element::Player2));
+  auto* player = static_cast<PictureWidget*>(Widget(Element::Player2));
   W().SetPicture(Element::Player2, "\\data\\playblue030.bmp");
   for (const Picture& p : kPictures) {
     if (p.damage == Damage::None) continue;

@@ -14,8 +14,7 @@
 
 #include "../media/fifo_guard.h"
 #include "media/picture_error.h"
-#include "ui/image_element.h"
-#include "ui/picture_area.h"
+#include "ui/picture_widget.h"
 #include "ui/picture_loader.h"
 #include "window_fixture.h"
 
@@ -79,10 +78,14 @@ media::AssetStoreOptions Options(const Mode& mode, std::int64_t settle = 0) {
   return {.watch = mode.watch, .settleNanoseconds = settle};
 }
 
-// Counts the paint events that a widget gets.
+// Counts the paints of a widget and of the widgets inside it: the window's
+// background is drawn by a widget under its other elements.
 class PaintCounter : public QObject {
  public:
-  explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+  explicit PaintCounter(QWidget* widget) {
+    widget->installEventFilter(this);
+    for (QWidget* inside : widget->findChildren<QWidget*>()) inside->installEventFilter(this);
+  }
   int count = 0;
 
  protected:
@@ -298,7 +301,7 @@ TEST(LoadPictureTest, EachPathIsLookedUpOnceWhileItsFileStays) {
 
 class PictureWindowTest : public WindowTest {
  protected:
-  ImageElement* Image(Element element) { return static_cast<ImageElement*>(Widget(element)); }
+  PictureWidget* Image(Element element) { return static_cast<PictureWidget*>(Widget(element)); }
   QRect AreaRect() { return Widget(Element::field)->geometry(); }
   // True when every pixel of `rect` in the window's grab is black.
   bool AllBlack(const QImage& shot, QRect rect) {
@@ -436,7 +439,7 @@ TEST_F(PictureWindowTest, TheSamePictureAgainRepaintsNothing) {
 
 TEST_F(PictureWindowTest, TheStretchedShotIsSqueezedOnlyForANewPicture) {
   Open();
-  ImageElement* shot = Image(Element::Phaser);
+  PictureWidget* shot = Image(Element::Phaser);
   const QImage picture = shot->Picture();
   W().SetVisible(Element::Scene, false);
   W().SetVisible(Element::Phaser, true);

@@ -5,9 +5,8 @@
 #include "game/pictures.h"
 #include "ui/builtin_pictures.h"
 #include "ui/config_box.h"
-#include "ui/image_element.h"
 #include "ui/label_element.h"
-#include "ui/picture_area.h"
+#include "ui/picture_widget.h"
 #include "window_fixture.h"
 
 namespace orbalon::ui::test {
