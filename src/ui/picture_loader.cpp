@@ -11,11 +11,9 @@ namespace orbalon::ui {
 
 namespace {
 
-// A file that begins as a bitmap is read by Qt's own bitmap reader, which
-// is what Qt's guess from the content comes to for it, but without first
-// loading every image format plugin to ask whether the file is its kind
-// (some milliseconds before the first picture can show). Anything else is
-// left to Qt's guess.
+// A bitmap goes straight to Qt's bitmap reader, which Qt's guess would come
+// to anyway after loading every image plugin to ask; anything else is left
+// to that guess.
 QImage Decode(const std::string& bytes) {
   QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
   if (!bytes.starts_with("BM")) return QImage::fromData(data);
