@@ -23,7 +23,13 @@
 #include <utility>
 #include <vector>
 
+#include "screen_checks.h"
+
 namespace {
+
+using orbalon::test::Matching;
+using orbalon::test::Near;
+using orbalon::test::WaitFor;
 
 // Places in the window's client area, in pixels.
 constexpr QPoint kFieldCorner(49, 31);
@@ -50,32 +56,6 @@ QString RunTool(const QString& program, const QStringList& args, int* status = n
   }
   if (status) *status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
   return QString::fromLocal8Bit(p.readAllStandardOutput());
-}
-
-bool WaitFor(const std::function<bool()>& condition, int timeoutMs) {
-  QElapsedTimer clock;
-  clock.start();
-  while (clock.elapsed() < timeoutMs) {
-    if (condition()) return true;
-    QThread::msleep(100);
-  }
-  return condition();
-}
-
-bool Near(QRgb a, QRgb b, int tolerance) {
-  return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
-         std::abs(qBlue(a) - qBlue(b)) <= tolerance;
-}
-
-// The share of the pixels of `expected` that the screenshot shows at
-// `corner`.
-double Matching(const QImage& shot, QPoint corner, const QImage& expected, QRect part = {}) {
-  if (part.isNull()) part = expected.rect();
-  long same = 0;
-  for (int y = part.top(); y <= part.bottom(); ++y)
-    for (int x = part.left(); x <= part.right(); ++x)
-      if (Near(shot.pixel(corner.x() + x, corner.y() + y), expected.pixel(x, y), 6)) ++same;
-  return static_cast<double>(same) / (part.width() * part.height());
 }
 
 long CountPixels(const QImage& shot, QRect area, const std::function<bool(QRgb)>& test) {

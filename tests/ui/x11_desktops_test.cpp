@@ -31,7 +31,13 @@
 #include <thread>
 #include <vector>
 
+#include "screen_checks.h"
+
 namespace {
+
+using orbalon::test::Matching;
+using orbalon::test::Near;
+using orbalon::test::WaitFor;
 
 struct Desktop {
   const char* name;
@@ -58,30 +64,6 @@ constexpr QPoint kNewGame(16 + 61, 428 + 13);
 constexpr QSize kClientSize(520, 456);
 
 QString Tool(const char* name) { return QStandardPaths::findExecutable(name); }
-
-bool WaitFor(const std::function<bool()>& condition, int timeoutMs) {
-  QElapsedTimer clock;
-  clock.start();
-  while (clock.elapsed() < timeoutMs) {
-    if (condition()) return true;
-    QThread::msleep(50);
-  }
-  return condition();
-}
-
-bool Near(QRgb a, QRgb b, int tolerance) {
-  return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
-         std::abs(qBlue(a) - qBlue(b)) <= tolerance;
-}
-
-// The share of the pixels of `expected` that `shot` shows at `corner`.
-double Matching(const QImage& shot, QPoint corner, const QImage& expected) {
-  long same = 0;
-  for (int y = 0; y < expected.height(); ++y)
-    for (int x = 0; x < expected.width(); ++x)
-      if (Near(shot.pixel(corner.x() + x, corner.y() + y), expected.pixel(x, y), 6)) ++same;
-  return static_cast<double>(same) / (expected.width() * expected.height());
-}
 
 // A connection to the display under test, and what the tests ask of it.
 class Display {
