@@ -8,6 +8,8 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include "ui/window_layout.h"
+
 namespace orbalon::ui {
 
 namespace {
@@ -18,12 +20,12 @@ constexpr int kCaptionHeight = 26;
 constexpr int kBorder = 1;
 
 // The game's colours: the pale green of its label buttons for the title,
-// the pale orange of its scores for the cross.
+// the pale peach of its scores for the cross.
 const QColor kCaptionColour(0x14, 0x16, 0x24);
 const QColor kBorderColour(0x3C, 0x40, 0x5C);
-const QColor kTitleColour(0xC0, 0xFF, 0xC0);
+const QColor kTitleColour(kButtonGreen);
 const QColor kIdleTitleColour(0x80, 0x98, 0x80);
-const QColor kCrossColour(0xFF, 0xE0, 0xC0);
+const QColor kCrossColour(kScorePeach);
 const QColor kLitColour(0xC8, 0x32, 0x32);
 
 }  // namespace

@@ -13,32 +13,30 @@ QFont LayoutFont(double points, bool bold) {
 
 namespace {
 
-constexpr QRgb kGreen = 0xFFC0FFC0;
 constexpr QRgb kYellow = 0xFFFFFFC0;
-constexpr QRgb kPeach = 0xFFFFE0C0;
 
 constexpr LabelLayout kBottomRow[] = {
-    {Element::Command1, {192, 4824, 1464, 324}, "New Round", kGreen, 10.2, false, true, true, false},
-    {Element::Command2, {192, 5136, 1464, 324}, "New Game", kGreen, 10.2, false, true, true, false},
+    {Element::Command1, {192, 4824, 1464, 324}, "New Round", kButtonGreen, 10.2, false, true, true, false},
+    {Element::Command2, {192, 5136, 1464, 324}, "New Game", kButtonGreen, 10.2, false, true, true, false},
     {Element::GameRounds, {1680, 4824, 3144, 324}, "", kYellow, 10.2, false, true, false, false},
     {Element::Message, {1680, 5136, 3144, 324}, "", kYellow, 10.2, false, true, false, false},
-    {Element::Player1Score, {4980, 4836, 312, 480}, "0", kPeach, 18, false, false, false, true},
-    {Element::Label1, {5436, 4800, 60, 480}, ":", kPeach, 18, false, false, false, true},
-    {Element::Player2Score, {5676, 4836, 312, 480}, "0", kPeach, 18, false, false, false, true},
+    {Element::Player1Score, {4980, 4836, 312, 480}, "0", kScorePeach, 18, false, false, false, true},
+    {Element::Label1, {5436, 4800, 60, 480}, ":", kScorePeach, 18, false, false, false, true},
+    {Element::Player2Score, {5676, 4836, 312, 480}, "0", kScorePeach, 18, false, false, false, true},
 };
 
 constexpr LabelLayout kPanel[] = {
-    {Element::Label2, {48, 288, 4776, 396}, "Orbalon Configuration", kGreen, 13.8, true, true, true, false},
+    {Element::Label2, {48, 288, 4776, 396}, "Orbalon Configuration", kButtonGreen, 13.8, true, true, true, false},
     {Element::Label3, {180, 996, 2064, 360}, "Sphere speed", kYellow, 12, false, false, true, false},
     {Element::Label6, {180, 1608, 2184, 360}, "Player speed", kYellow, 12, false, false, true, false},
     {Element::Label4, {180, 2220, 2184, 360}, "Opponent speed", kYellow, 12, false, false, true, false},
     {Element::Label5, {180, 2820, 2064, 360}, "Fire frequency", kYellow, 12, false, false, true, false},
-    {Element::Label9, {3696, 996, 1308, 360}, "per cent", kPeach, 12, false, false, true, false},
-    {Element::Label10, {3684, 1596, 1308, 360}, "per cent", kPeach, 12, false, false, true, false},
-    {Element::Label11, {3672, 2232, 1308, 360}, "per cent", kPeach, 12, false, false, true, false},
-    {Element::Label12, {3660, 2832, 1308, 360}, "per cent", kPeach, 12, false, false, true, false},
-    {Element::Label7, {816, 3468, 1464, 324}, "Ok", kGreen, 10.2, false, true, true, false},
-    {Element::Label8, {2592, 3468, 1464, 324}, "Cancel", kGreen, 10.2, false, true, true, false},
+    {Element::Label9, {3696, 996, 1308, 360}, "per cent", kScorePeach, 12, false, false, true, false},
+    {Element::Label10, {3684, 1596, 1308, 360}, "per cent", kScorePeach, 12, false, false, true, false},
+    {Element::Label11, {3672, 2232, 1308, 360}, "per cent", kScorePeach, 12, false, false, true, false},
+    {Element::Label12, {3660, 2832, 1308, 360}, "per cent", kScorePeach, 12, false, false, true, false},
+    {Element::Label7, {816, 3468, 1464, 324}, "Ok", kButtonGreen, 10.2, false, true, true, false},
+    {Element::Label8, {2592, 3468, 1464, 324}, "Cancel", kButtonGreen, 10.2, false, true, true, false},
 };
 
 // In the order of focus moves.

@@ -64,7 +64,10 @@ std::span<const TextBoxLayout> PanelTextBoxes();
 // Inside field, from the top of the stacking order down.
 std::span<const ImageLayout> FieldImages();
 
-inline constexpr QRgb kTextBoxColour = 0xFFFFE0C0;
+// The pale green of the label buttons and the pale peach of the scores.
+inline constexpr QRgb kButtonGreen = 0xFFC0FFC0;
+inline constexpr QRgb kScorePeach = 0xFFFFE0C0;
+inline constexpr QRgb kTextBoxColour = kScorePeach;
 inline constexpr double kTextBoxPoints = 12;
 
 }  // namespace orbalon::ui
