@@ -37,6 +37,7 @@ test_packages=(
   appstream desktop-file-utils        # checking the desktop entry and the AppStream metainfo
   lintian                             # checking the Debian package as Debian does
   sway grim python3                   # end-to-end test on a headless Wayland compositor
+  dbus-daemon                         # a session bus of its own for each desktop under test
   libx11-dev libxfixes-dev            # reading the pointer image back from the X server
 )
 # Running the benchmark. It uses the machine's own sound server program

@@ -44,7 +44,7 @@ esac
 needs+=(convert:imagemagick python3:python3 setpriv:util-linux)
 for need in "${needs[@]}"; do
   command -v "${need%%:*}" >/dev/null 2>&1 ||
-    skip "$compositor: no ${need%%:*} (apt-get install ${need#*:})"
+    skip "$compositor: no ${need%%:*} (Debian package ${need#*:}: scripts/setup.sh --test --desktops installs it, removing nothing)"
 done
 
 rm -rf "$keep"
@@ -517,7 +517,7 @@ if [ "$input" = no ]; then
   wait "$game_pid" 2>/dev/null
   quiet "$work/game1.err"
   [ "$status" -eq 0 ] &&
-    echo "shown on $compositor: the frame, a quiet standard error; without sway (apt-get install sway) nothing presses or closes there"
+    echo "shown on $compositor: the frame, a quiet standard error; without sway (scripts/setup.sh --test) nothing presses or closes there"
   exit $status
 fi
 

@@ -263,10 +263,11 @@ class X11DesktopTest : public ::testing::TestWithParam<Desktop> {
   void SetUp() override {
     for (const char* tool : {"Xvfb", "xdotool", "dbus-daemon"})
       if (Tool(tool).isEmpty())
-        GTEST_SKIP() << tool << " is not installed (Debian packages xvfb xdotool dbus-daemon)";
+        GTEST_SKIP() << tool << " is not installed (Debian packages xvfb xdotool dbus-daemon: "
+                        "scripts/setup.sh --test)";
     if (Tool(GetParam().program).isEmpty())
       GTEST_SKIP() << GetParam().program << " is not installed (Debian packages "
-                   << GetParam().packages << ")";
+                   << GetParam().packages << ": scripts/setup.sh --desktops)";
     program_ = qEnvironmentVariable("ORBALON_PROGRAM");
     ASSERT_FALSE(program_.isEmpty()) << "ORBALON_PROGRAM names the game";
     data_ = QFileInfo(program_).absolutePath() + "/data";
@@ -385,7 +386,7 @@ class X11DesktopTest : public ::testing::TestWithParam<Desktop> {
     wmLog_ += QString::fromLocal8Bit(wm_.readAllStandardError());
     if (wmLog_.contains("Could not locate decoration plugin"))
       GTEST_SKIP() << "KWin has no decoration to frame windows with (Debian package "
-                      "kwin-style-breeze)";
+                      "kwin-style-breeze: scripts/setup.sh --desktops)";
   }
 
   // The window's frame on the screen, as the window manager reports it.
